@@ -47,8 +47,9 @@ struct AppState {
     std::map<int, std::vector<std::string>> extraFields;
     // The header line gave no fields, so the columns were made for the rows.
     bool headerWithoutFields = false;
-    // A read error ended loading early: the file is not written back.
-    bool tableReadIncomplete = false;
+    // Why a read error ended loading early, the file and the reason: such a
+    // file is not written back.
+    std::string tableReadFailure;
     // The path chosen in the table window's open dialog; the dialog starts with it.
     std::string chosenPath;
 
@@ -58,6 +59,10 @@ struct AppState {
     // Whether the working profile on disk is still the one start-up built from
     // the settings file, with every stored value in it.
     bool workingProfileIntact = false;
+    // The size and checksum of what the program last wrote into the working
+    // profile: anything else found there was changed from outside.
+    std::uint64_t workingProfileSize = 0;
+    std::uint64_t workingProfileChecksum = 0;
     // Every settings value stored during the run, latest value per key, in the
     // order first stored: what Save puts back into a rebuilt working profile.
     std::vector<std::pair<std::string, std::string>> storedValues;

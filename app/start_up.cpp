@@ -31,7 +31,9 @@ void StartProgram(const std::string& programFilePath) {
     const std::size_t separator = FindLastCharacter(programFilePath, '\\');
     const std::string programFolder =
         separator == std::string::npos ? std::string() : programFilePath.substr(0, separator);
-    platform::SetCurrentFolder(programFolder);
+    // With the final separator, a drive's root ("D:") or the file system's
+    // root (the empty folder) is itself made current.
+    platform::SetCurrentFolder(programFolder + "\\");
     ResetState();
     State().programFolder = programFolder;
     RegisterReleaseState();

@@ -22,7 +22,7 @@ constexpr BackupCopy kDataCopies[] = {
 // any other failure adds the source to failed.
 void CopyIntoBackup(const std::string& source, const std::string& target, std::string& failed) {
     if (platform::PathExists(source) && !platform::CopyFileOver(source, target)) {
-        failed.append(failed.empty() ? "" : "\r\n").append(source);
+        failed.append(failed.empty() ? "" : "\r\n").append(FailureDetail(source));
     }
 }
 

@@ -45,7 +45,7 @@ void Publish(const PublishCopy& copy, std::string& failed) {
     const std::string source = InProgramFolder(copy.source);
     const std::string target = InProgramFolder(copy.target);
     if (platform::PathExists(source) && !platform::CopyFileOver(source, target)) {
-        failed.append(failed.empty() ? "" : "\r\n").append(target);
+        failed.append(failed.empty() ? "" : "\r\n").append(FailureDetail(target));
     }
 }
 

@@ -25,6 +25,10 @@ inline constexpr LanguageMessage kSettingsNotSaved{
     "25", "HELP", Warning,
     "The settings were not saved: data\\ini.txt could not be written. Your edits are kept "
     "while the program runs; try Save again."};
+inline constexpr LanguageMessage kSettingsFileUnreadable{
+    "29", "HELP", Warning,
+    "data\\ini.txt could not be read in full, so the values shown may be empty. Save reads it "
+    "again and writes nothing unless it can be read in full."};
 inline constexpr LanguageMessage kTableSaved{"4", "Info:", SystemModalInformation};
 inline constexpr LanguageMessage kRatingHint{"11", "Info:", SystemModalInformation};
 inline constexpr LanguageMessage kResearchHint{"14", "Info:", SystemModalInformation};
@@ -46,6 +50,10 @@ inline constexpr LanguageMessage kBackupIncomplete{
 // The value of key in the current language's section, or defaultValue when the
 // file, the section or the key is missing.
 std::string ReadLanguageText(std::string_view key, std::string_view defaultValue = {});
+
+// What a warning says of a file that failed: its path as the user of the
+// system writes it, and the system's reason.
+std::string FailureDetail(const std::string& path);
 
 // Shows the message's text under its caption, then detail on lines of its own
 // when there is any; returns when the user has dismissed it.

@@ -81,13 +81,25 @@ bool ClaimInstanceMarker(const std::string& name);
 // Nothing happens when there is none.
 void StartFileBrowser(const std::string& folder);
 
-// For tests: the next ReplaceWholeFile fails after writing part of its bytes,
-// the way a full disk makes it fail.
-void FailNextWholeFileWrite();
+// The system's own words for why the last file service that failed did so,
+// such as "No space left on device", in the program's code page.
+std::string LastFailure();
 
-// For tests: the next ReadBytes or WriteBytes fails, as a disk error makes it fail.
-void FailNextFileRead();
-void FailNextFileWrite();
+// A path as the user of the system writes it: on Linux with "/" between folders.
+std::string DisplayPath(const std::string& path);
+
+// The kinds of system call the file services make, for fault injection in tests.
+enum class FileCall { Open, Read, Write, Flush, Replace, Close, MakeFolder, Remove };
+
+// For tests: the next call of that kind fails and changes nothing, the way a
+// disk error or a full disk makes it fail.
+void FailNextCall(FileCall kind);
+
+// For tests: counts the file services' system calls from here on, from 1. The
+// call numbered failing fails (0: none); with crash, it and every call after it
+// fail and change nothing, as if the process had ended just before it.
+void InjectFault(int failing, bool crash);
+int FileCallsCounted();
 
 // For tests: StartFileBrowser records its folder here instead of starting anything.
 void RecordFileBrowserStarts();

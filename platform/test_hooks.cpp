@@ -5,9 +5,12 @@
 namespace platform {
 namespace {
 
-bool failNextWholeFileWrite = false;
-bool failNextFileRead = false;
-bool failNextFileWrite = false;
+constexpr int kFileCallKinds = static_cast<int>(FileCall::Remove) + 1;
+
+bool failNext[kFileCallKinds] = {};
+int callsCounted = 0;
+int failingCall = 0;
+bool crashAtFault = false;
 bool recordBrowserStarts = false;
 
 std::vector<std::string>& BrowserStarts() {
@@ -20,26 +23,18 @@ std::vector<Date>& NextDates() {
     return dates;
 }
 
-bool Take(bool& flag) {
-    const bool was = flag;
-    flag = false;
-    return was;
-}
-
 }  // namespace
 
 namespace hooks {
 
-bool TakeWholeFileWriteFailure() {
-    return Take(failNextWholeFileWrite);
-}
-
-bool TakeFileReadFailure() {
-    return Take(failNextFileRead);
-}
-
-bool TakeFileWriteFailure() {
-    return Take(failNextFileWrite);
+bool Fails(FileCall call) {
+    ++callsCounted;
+    bool& next = failNext[static_cast<int>(call)];
+    const bool failNow =
+        next || (failingCall > 0 &&
+                 (callsCounted == failingCall || (crashAtFault && callsCounted > failingCall)));
+    next = false;
+    return failNow;
 }
 
 bool RecordedBrowserStart(const std::string& folder) {
@@ -60,16 +55,18 @@ bool TakeNextDate(Date& date) {
 
 }  // namespace hooks
 
-void FailNextWholeFileWrite() {
-    failNextWholeFileWrite = true;
+void FailNextCall(FileCall kind) {
+    failNext[static_cast<int>(kind)] = true;
 }
 
-void FailNextFileRead() {
-    failNextFileRead = true;
+void InjectFault(int failing, bool crash) {
+    callsCounted = 0;
+    failingCall = failing;
+    crashAtFault = crash;
 }
 
-void FailNextFileWrite() {
-    failNextFileWrite = true;
+int FileCallsCounted() {
+    return callsCounted;
 }
 
 void RecordFileBrowserStarts() {

@@ -8,10 +8,8 @@
 
 namespace platform::hooks {
 
-// Each returns true once for every failure a test asked for, then false again.
-bool TakeWholeFileWriteFailure();
-bool TakeFileReadFailure();
-bool TakeFileWriteFailure();
+// Counts one system call of that kind; true when a test asked it to fail.
+bool Fails(FileCall call);
 
 // True, after recording folder, when a test asked for browser starts to be recorded.
 bool RecordedBrowserStart(const std::string& folder);

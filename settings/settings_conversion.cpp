@@ -18,56 +18,107 @@ std::string ProfileTextOf(std::string_view settingsText) {
     return text;
 }
 
+std::uint64_t Checksum(std::string_view bytes) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char byte : bytes) {
+        hash = (hash ^ static_cast<unsigned char>(byte)) * 1099511628211ull;
+    }
+    return hash;
+}
+
+// Remembers what the program last wrote into the working profile, so that a
+// change from outside shows.
+void RememberWorkingProfile(std::string_view bytes) {
+    State().workingProfileSize = bytes.size();
+    State().workingProfileChecksum = Checksum(bytes);
+}
+
+// Whether the working profile on disk is the one the program last wrote.
+bool WorkingProfileUnchanged() {
+    const AppState& state = State();
+    std::string bytes;
+    return platform::ReadWholeFile(WorkingProfilePath(), bytes) && bytes.starts_with(kHeading) &&
+           bytes.size() == state.workingProfileSize &&
+           Checksum(bytes) == state.workingProfileChecksum;
+}
+
 // Reads the settings file into loadText as working-profile text. False when
-// the file cannot be opened; loadText then holds the heading alone.
-bool LoadSettingsFile() {
+// the file cannot be opened or read to its end; loadText then holds the heading
+// alone, as nothing is built from part of a file, and failure says why a read
+// failed.
+bool LoadSettingsFile(std::string& failure) {
     AppState& state = State();
     state.conversionFile = platform::OpenForUpdate(SettingsFilePath());
-    const bool opened = state.conversionFile != 0;
-    state.loadText = ProfileTextOf(ReadWholeText(state.conversionFile));
-    return opened;
+    std::string text;
+    bool loaded = state.conversionFile != 0;
+    if (loaded && !ReadWholeText(state.conversionFile, text)) {
+        failure = FailureDetail(SettingsFilePath());
+        text.clear();
+        loaded = false;
+    }
+    state.loadText = ProfileTextOf(text);
+    return loaded;
 }
 
 // Writes loadText as the working profile, then closes the settings file,
 // which stays open meanwhile, and empties loadText.
-bool WriteLoadedProfile() {
+bool WriteLoadedProfile(std::string& failure) {
     AppState& state = State();
     const bool written = WriteWholeFile(WorkingProfilePath(), state.loadText);
+    if (written) {
+        RememberWorkingProfile(state.loadText);
+    } else {
+        failure = FailureDetail(WorkingProfilePath());
+    }
     platform::CloseFile(state.conversionFile);
     state.conversionFile = 0;
     state.loadText.clear();
     return written;
 }
 
-// Makes the working profile whole again when it was removed from outside or
-// never came from the settings file: built anew from the settings file, with
-// every value stored during the run put back. False when that cannot be done;
-// the working profile is then left as it is.
-bool RestoreWorkingProfile() {
+// Makes the working profile whole again when it is not the one the program
+// wrote (removed or changed from outside, a store into it failed, or it never
+// came from the whole settings file): built anew from the settings file, with
+// every value stored during the run put back. False, with the reason in
+// failure, when that cannot be done.
+bool RestoreWorkingProfile(std::string& failure) {
     AppState& state = State();
-    if (state.workingProfileIntact && platform::PathExists(WorkingProfilePath())) {
+    if (state.workingProfileIntact && WorkingProfileUnchanged()) {
         return true;
     }
-    if (!LoadSettingsFile()) {
+    state.workingProfileIntact = false;
+    if (!LoadSettingsFile(failure)) {
+        if (failure.empty()) {
+            failure = FailureDetail(SettingsFilePath());
+        }
+        platform::CloseFile(state.conversionFile);
+        state.conversionFile = 0;
         state.loadText.clear();
         return false;
     }
-    if (!WriteLoadedProfile()) {
+    if (!WriteLoadedProfile(failure)) {
         return false;
     }
     for (const auto& [key, value] : state.storedValues) {
         if (!WriteProfileValue(WorkingProfilePath(), "ini", key, value)) {
+            failure = FailureDetail(WorkingProfilePath());
             return false;
         }
     }
+    std::string bytes;
+    if (!platform::ReadWholeFile(WorkingProfilePath(), bytes)) {
+        failure = FailureDetail(WorkingProfilePath());
+        return false;
+    }
+    RememberWorkingProfile(bytes);
     state.workingProfileIntact = true;
     return true;
 }
 
 }  // namespace
 
-std::string ReadWholeText(platform::FileNumber file) {
-    std::string text;
+bool ReadWholeText(platform::FileNumber file, std::string& text) {
+    text.clear();
     char buffer[65536];
     long n;
     while ((n = platform::ReadBytes(file, buffer, sizeof buffer)) > 0) {
@@ -79,7 +130,7 @@ std::string ReadWholeText(platform::FileNumber file) {
             break;
         }
     }
-    return text;
+    return n == 0;
 }
 
 bool WriteWholeFile(const std::string& path, std::string_view bytes) {
@@ -91,20 +142,34 @@ void BuildWorkingProfile() {
         ShowLanguageMessage(messages::kSettingsFileMissing);
         ExitProgram(0);
     }
-    // A settings file that cannot be opened reads as empty: the profile then
-    // holds the heading alone, and Save will not write the settings file from it.
-    const bool loaded = LoadSettingsFile();
-    State().workingProfileIntact = WriteLoadedProfile() && loaded;
+    // A settings file that cannot be opened or read in full gives a profile
+    // that holds the heading alone, and Save then reads the file again.
+    std::string failure;
+    const bool loaded = LoadSettingsFile(failure);
+    const bool readFailed = !failure.empty();
+    State().workingProfileIntact = WriteLoadedProfile(failure) && loaded;
+    if (readFailed) {
+        ShowLanguageMessage(messages::kSettingsFileUnreadable, failure);
+    }
 }
 
 void StoreSettingValue(const std::string& key, const std::string& value) {
     AppState& state = State();
-    // A profile removed from outside is recreated by the write holding this
-    // value alone; Save must then rebuild it.
-    if (!platform::PathExists(WorkingProfilePath())) {
+    // A profile changed or removed from outside, or one a store could not
+    // write, is rebuilt by Save; the value is remembered for that.
+    if (state.workingProfileIntact && !WorkingProfileUnchanged()) {
         state.workingProfileIntact = false;
     }
-    WriteProfileValue(WorkingProfilePath(), "ini", key, value);
+    if (!WriteProfileValue(WorkingProfilePath(), "ini", key, value)) {
+        state.workingProfileIntact = false;
+    } else if (state.workingProfileIntact) {
+        std::string bytes;
+        if (platform::ReadWholeFile(WorkingProfilePath(), bytes)) {
+            RememberWorkingProfile(bytes);
+        } else {
+            state.workingProfileIntact = false;
+        }
+    }
     auto stored = std::find_if(state.storedValues.begin(), state.storedValues.end(),
                                [&](const auto& entry) { return entry.first == key; });
     if (stored == state.storedValues.end()) {
@@ -114,25 +179,35 @@ void StoreSettingValue(const std::string& key, const std::string& value) {
     }
 }
 
-bool WriteBackSettings() {
+bool WriteBackSettings(std::string& failure) {
     AppState& state = State();
-    if (!RestoreWorkingProfile()) {
+    if (!RestoreWorkingProfile(failure)) {
         return false;
     }
     state.conversionFile = platform::OpenForUpdate(WorkingProfilePath());
-    const bool opened = state.conversionFile != 0;
-    state.saveText = ReadWholeText(state.conversionFile);
+    const bool read =
+        state.conversionFile != 0 && ReadWholeText(state.conversionFile, state.saveText);
+    if (!read) {
+        failure = FailureDetail(WorkingProfilePath());
+    }
     platform::CloseFile(state.conversionFile);
     state.conversionFile = 0;
-    if (!opened) {
+    if (!read) {
+        state.saveText.clear();
         return false;
     }
     state.saveText = ReplaceText(state.saveText, "=", ";", 0, kAllReplacements, true);
     state.saveText = ReplaceText(state.saveText, "[ini]", "", 0, kAllReplacements, true);
-    while (state.saveText.size() >= 2 && state.saveText.compare(0, 2, "\r\n") == 0) {
-        state.saveText = ReplaceText(state.saveText, "\r\n", "", 1, 1, true);
+    // The blank lines at the very top go, all in one step.
+    std::size_t blank = 0;
+    while (state.saveText.compare(blank, 2, "\r\n") == 0) {
+        blank += 2;
     }
+    state.saveText.erase(0, blank);
     const bool written = WriteWholeFile(SettingsFilePath(), state.saveText);
+    if (!written) {
+        failure = FailureDetail(SettingsFilePath());
+    }
     state.saveText.clear();
     return written;
 }

@@ -8,21 +8,23 @@
 
 #include "platform/platform.h"
 
-// The rest of an open file, up to its first character that is a zero byte or 0x1A.
-std::string ReadWholeText(platform::FileNumber file);
+// The rest of an open file, up to its first character that is a zero byte or
+// 0x1A. False when a read failed: text then holds only what came before.
+bool ReadWholeText(platform::FileNumber file, std::string& text);
 
 // Replaces the file at path by bytes, atomically. False when nothing was written.
 bool WriteWholeFile(const std::string& path, std::string_view bytes);
 
 // Makes the working profile from the settings file; ends the program with a
-// message when the settings file is missing.
+// message when the settings file is missing, and warns when it cannot be read.
 void BuildWorkingProfile();
 
 // Writes one setting's value into the working profile and remembers it for Save.
 void StoreSettingValue(const std::string& key, const std::string& value);
 
-// Turns the working profile back into the settings file. False when the
-// settings file was not written; it then keeps its old content.
-bool WriteBackSettings();
+// Turns the working profile back into the settings file. False, with the file
+// and the reason in failure, when the settings file was not written; it then
+// keeps its old content.
+bool WriteBackSettings(std::string& failure);
 
 void DeleteWorkingProfile();

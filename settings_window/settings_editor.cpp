@@ -115,10 +115,10 @@ void StoreValue() {
 
 void Save() {
     StoreValue();
-    if (WriteBackSettings()) {
+    if (std::string failure; WriteBackSettings(failure)) {
         ShowLanguageMessage(messages::kSettingsSaved);
     } else {
-        ShowLanguageMessage(messages::kSettingsNotSaved);
+        ShowLanguageMessage(messages::kSettingsNotSaved, failure);
     }
 }
 

@@ -94,7 +94,7 @@ void TableWindowDestroyed() {
     state.columnKeys.clear();
     state.extraFields.clear();
     state.headerWithoutFields = false;
-    state.tableReadIncomplete = false;
+    state.tableReadFailure.clear();
     state.chosenPath.clear();
 }
 
@@ -197,7 +197,9 @@ void LoadTable() {
         tk::AppendRow(grid, fields);
     }
     state.fields = SplitFields(line);  // of the line read last
-    state.tableReadIncomplete = ReadFailed(state.tableFile);
+    if (ReadFailed(state.tableFile)) {
+        state.tableReadFailure = FailureDetail(state.tablePath);
+    }
     tk::SetEnabled(Role(TableSaveButton), true);
 }
 

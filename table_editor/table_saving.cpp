@@ -74,14 +74,18 @@ void SaveTable() {
         return;
     }
     // A table read only in part would lose its unread rest.
-    if (state.tableReadIncomplete || !WriteTable(state.tableFile)) {
-        ShowLanguageMessage(messages::kTableNotSaved, state.tablePath);
+    if (!state.tableReadFailure.empty()) {
+        ShowLanguageMessage(messages::kTableNotSaved, state.tableReadFailure);
+        return;
+    }
+    if (!WriteTable(state.tableFile)) {
+        ShowLanguageMessage(messages::kTableNotSaved, FailureDetail(state.tablePath));
         return;
     }
     if (tk::IsShown(Role(OpenButton))) {
         std::string target;
         if (!CopyIntoPublishFolder(target)) {
-            ShowLanguageMessage(messages::kPublishIncomplete, target);
+            ShowLanguageMessage(messages::kPublishIncomplete, FailureDetail(target));
             return;
         }
     }

@@ -115,7 +115,10 @@ TEST_F(DailyBackup, CopiesThatFailAreReportedNotConfirmed) {
     EXPECT_EQ(Messages()[0].kind, tk::MessageKind::Warning);
     EXPECT_EQ(Messages()[0].caption, "HELP:");
     EXPECT_EQ(Messages()[0].text.rfind(ReadLanguageText("27"), 0), 0u);
-    EXPECT_NE(Messages()[0].text.find("ini.txt"), std::string::npos);
+    EXPECT_NE(Messages()[0].text.find(
+                  platform::DisplayPath(folder.ProgramFolder() + "\\data\\ini.txt") + ": "),
+              std::string::npos)
+        << "each file with the system's reason";
     EXPECT_NE(Messages()[0].text.find("trainings.txt"), std::string::npos);
 }
 

@@ -4,6 +4,8 @@
 #include <random>
 #include <sstream>
 
+#include "platform/platform.h"
+
 namespace fs = std::filesystem;
 
 GameFolder::GameFolder() {
@@ -39,6 +41,22 @@ bool GameFolder::Exists(const std::string& relative) const {
 
 void GameFolder::AddLanguageFile() const {
     fs::copy_file(BRASK_LANGUAGE_FILE, At("language.ini"), fs::copy_options::overwrite_existing);
+}
+
+testing::AssertionResult NamesFailure(const std::string& text, const std::string& messageText,
+                                      const std::string& programPath) {
+    const std::string named = messageText + "\r\n\r\n" + platform::DisplayPath(programPath) + ": ";
+    if (text.rfind(named, 0) != 0) {
+        return testing::AssertionFailure()
+               << testing::PrintToString(text) << " does not start with "
+               << testing::PrintToString(named);
+    }
+    const std::string reason = text.substr(named.size());
+    if (reason.empty() || reason.find_first_of("\r\n") != std::string::npos) {
+        return testing::AssertionFailure()
+               << "no reason on one line: " << testing::PrintToString(reason);
+    }
+    return testing::AssertionSuccess();
 }
 
 std::string ReadBytes(const fs::path& path) {

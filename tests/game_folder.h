@@ -1,6 +1,8 @@
 // A temporary game folder for tests, and the bytes of the files in it.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 
@@ -31,6 +33,11 @@ private:
 };
 
 std::string ReadBytes(const std::filesystem::path& path);
+
+// Whether a warning's text is the message's own text, then the file that
+// failed as the user writes its path, and the system's reason.
+testing::AssertionResult NamesFailure(const std::string& text, const std::string& messageText,
+                                      const std::string& programPath);
 
 // The operating-system half, one file per system.
 

@@ -92,8 +92,8 @@ TEST_F(Publish, AFailedCopyIsNamedInsteadOfTheSuccessMessage) {
     tk::headless::Click(Role(PublishButton));
     ASSERT_FALSE(Messages().empty());
     EXPECT_EQ(Messages().back().kind, tk::MessageKind::Warning);
-    EXPECT_EQ(Messages().back().text, ReadLanguageText("28") + "\r\n\r\n" + folder.ProgramFolder() +
-                                          "\\Brask Plus\\ini.txt");
+    EXPECT_TRUE(NamesFailure(Messages().back().text, ReadLanguageText("28"),
+                             folder.ProgramFolder() + "\\Brask Plus\\ini.txt"));
     EXPECT_EQ(folder.Read("Brask Plus/research.txt"), "research\r\n");
     EXPECT_FALSE(folder.Exists("Brask Plus/data/4/trainings.txt"));
     EXPECT_FALSE(platform::RecordedFileBrowserStarts().empty());

@@ -165,7 +165,8 @@ TEST_F(SettingsEditor, ASaveThatCannotWriteWarnsInsteadOfConfirming) {
     ASSERT_FALSE(Messages().empty());
     EXPECT_EQ(Messages().back().kind, tk::MessageKind::Warning);
     EXPECT_EQ(Messages().back().caption, "HELP");
-    EXPECT_EQ(Messages().back().text, ReadLanguageText("25"));
+    EXPECT_TRUE(NamesFailure(Messages().back().text, ReadLanguageText("25"),
+                             folder.ProgramFolder() + "\\data\\ini.txt"));
     EXPECT_TRUE(std::filesystem::is_directory(folder.At("data/ini.txt")));
 }
 

@@ -35,6 +35,7 @@ protected:
     }
 
     GameFolder folder;
+    std::string failure;  // what a failed Save says
 };
 
 struct ReadCase {
@@ -146,7 +147,7 @@ TEST_F(Settings, ConversionRoundTripHoldsByteForByte) {
         folder.Write("data/ini.txt", c.settings);
         BuildWorkingProfile();
         EXPECT_EQ(folder.Read("data/nolt.ini"), c.profile) << testing::PrintToString(c.settings);
-        EXPECT_TRUE(WriteBackSettings());
+        EXPECT_TRUE(WriteBackSettings(failure));
         EXPECT_EQ(folder.Read("data/ini.txt"), c.saved) << testing::PrintToString(c.settings);
         DeleteWorkingProfile();
         EXPECT_FALSE(folder.Exists("data/nolt.ini"));
@@ -158,14 +159,14 @@ TEST_F(Settings, StoredValuesReachTheSettingsFileAtTheEndOfTheSection) {
     BuildWorkingProfile();
     StoreSettingValue("a", "p=q");
     StoreSettingValue("new", "");
-    EXPECT_TRUE(WriteBackSettings());
+    EXPECT_TRUE(WriteBackSettings(failure));
     EXPECT_EQ(folder.Read("data/ini.txt"), "a;p;q\r\nb;x;y\r\nnew;\r\n");
     EXPECT_EQ(folder.Read("data/nolt.ini"), "[ini]\r\na=p=q\r\nb=x=y\r\nnew=\r\n");
 }
 
 TEST_F(Settings, WholeFileWriteIsAtomic) {
     folder.Write("data/ini.txt", "old;content\r\n");
-    platform::FailNextWholeFileWrite();
+    platform::FailNextCall(platform::FileCall::Write);
     EXPECT_FALSE(WriteWholeFile(Path("data\\ini.txt"), std::string(100000, 'n')));
     EXPECT_EQ(folder.Read("data/ini.txt"), "old;content\r\n");
     int entries = 0;
@@ -180,7 +181,7 @@ TEST_F(Settings, WholeFileWriteIsAtomic) {
 
 TEST_F(Settings, AWorkingProfileRemovedFromOutsideLosesNoSetting) {
     EditWhileTheWorkingProfileIsRemoved();
-    EXPECT_TRUE(WriteBackSettings());
+    EXPECT_TRUE(WriteBackSettings(failure));
     EXPECT_EQ(folder.Read("data/ini.txt"), "a;10\r\nb;2\r\nc;30\r\n");
 }
 
@@ -188,12 +189,12 @@ TEST_F(Settings, ASaveThatCannotRebuildKeepsEveryStoredValueForTheNextTry) {
     EditWhileTheWorkingProfileIsRemoved();
     std::filesystem::rename(folder.At("data/ini.txt"), folder.At("data/away.txt"));
     std::filesystem::create_directories(folder.At("data/ini.txt"));
-    EXPECT_FALSE(WriteBackSettings());
+    EXPECT_FALSE(WriteBackSettings(failure));
     EXPECT_EQ(folder.Read("data/nolt.ini"), "[ini]\r\nc=30\r\n");
 
     std::filesystem::remove(folder.At("data/ini.txt"));
     std::filesystem::rename(folder.At("data/away.txt"), folder.At("data/ini.txt"));
-    EXPECT_TRUE(WriteBackSettings());
+    EXPECT_TRUE(WriteBackSettings(failure));
     EXPECT_EQ(folder.Read("data/ini.txt"), "a;10\r\nb;2\r\nc;30\r\n");
 }
 
@@ -203,7 +204,7 @@ TEST_F(Settings, ASettingsFileThatCannotBeReadIsNeverOverwritten) {
     BuildWorkingProfile();
     EXPECT_EQ(folder.Read("data/nolt.ini"), "[ini]\r\n");
     StoreSettingValue("a", "1");
-    EXPECT_FALSE(WriteBackSettings());
+    EXPECT_FALSE(WriteBackSettings(failure));
     EXPECT_TRUE(std::filesystem::is_directory(folder.At("data/ini.txt")));
 }
 

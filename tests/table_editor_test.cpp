@@ -312,21 +312,21 @@ TEST_F(TableEditor, ATableThatCannotBeWrittenOrReadWholeIsNotSaved) {
     const std::string table = "name;start;\r\nA;1976;\r\n";
     folder.Write("data/genres1.txt", table);
     InTable(RatingButton, [&] {
-        platform::FailNextFileWrite();
+        platform::FailNextCall(platform::FileCall::Write);
         headless::Click(T(TableSaveButton));
         ASSERT_FALSE(Messages().empty());
         EXPECT_EQ(Messages().back().kind, tk::MessageKind::Warning);
-        EXPECT_EQ(Messages().back().text, ReadLanguageText("26") + "\r\n\r\n" +
-                                              folder.ProgramFolder() + "\\data\\genres1.txt");
+        EXPECT_TRUE(NamesFailure(Messages().back().text, ReadLanguageText("26"),
+                                 folder.ProgramFolder() + "\\data\\genres1.txt"));
     });
     EXPECT_EQ(folder.Read("data/genres1.txt"), table);
 
-    platform::FailNextFileRead();  // reading stops at once
+    platform::FailNextCall(platform::FileCall::Read);  // reading stops at once
     InTable(RatingButton, [&] {
         EXPECT_EQ(tk::ColumnCount(T(TableGrid)), 0);
         headless::Click(T(TableSaveButton));
-        EXPECT_EQ(Messages().back().text.substr(0, ReadLanguageText("26").size()),
-                  ReadLanguageText("26"));
+        EXPECT_TRUE(NamesFailure(Messages().back().text, ReadLanguageText("26"),
+                                 folder.ProgramFolder() + "\\data\\genres1.txt"));
     });
     EXPECT_EQ(folder.Read("data/genres1.txt"), table);
 }

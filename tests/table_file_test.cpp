@@ -124,7 +124,7 @@ TEST(TableFile, FailuresAreReported) {
     GameFolder folder;
     folder.Write("t.txt", "a;\r\nb;\r\n");
     const FileNumber file = OpenForUpdate(folder.ProgramFolder() + "\\t.txt");
-    platform::FailNextFileRead();
+    platform::FailNextCall(platform::FileCall::Read);
     EXPECT_EQ(ReadLine(file), "");
     EXPECT_TRUE(AtEnd(file));
     EXPECT_TRUE(ReadFailed(file));
@@ -134,13 +134,13 @@ TEST(TableFile, FailuresAreReported) {
 
     MoveToStart(file);
     WriteText(file, "c;\r\n");
-    platform::FailNextFileWrite();
+    platform::FailNextCall(platform::FileCall::Write);
     EXPECT_FALSE(FinishWriting(file));
     EXPECT_EQ(folder.Read("t.txt"), "a;\r\nb;\r\n") << "not cut where the writing failed";
 
     // Text after a failed write would land where the failed text belonged.
     MoveToStart(file);
-    platform::FailNextFileWrite();
+    platform::FailNextCall(platform::FileCall::Write);
     WriteText(file, std::string(2 << 20, 'x'));  // handed over at once, and refused
     WriteText(file, "later;\r\n");
     EXPECT_FALSE(FinishWriting(file));

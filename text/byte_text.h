@@ -11,8 +11,9 @@
 
 // Bytes taken by the character that starts at pos: a byte of 0x80 or above takes
 // the byte after it along, unless it is the last byte or that byte is zero.
+// Past the end, 1, so that a scan there ends.
 inline std::size_t CharLength(std::string_view text, std::size_t pos) {
-    return static_cast<unsigned char>(text[pos]) >= 0x80 && pos + 1 < text.size() &&
+    return pos + 1 < text.size() && static_cast<unsigned char>(text[pos]) >= 0x80 &&
                    text[pos + 1] != '\0'
                ? 2
                : 1;
@@ -23,6 +24,9 @@ inline std::size_t CharLength(std::string_view text, std::size_t pos) {
 // 0x80 always ends a character, so it is exactly when the bytes of 0x80 and
 // above right before it, back to such a byte or to the start, are even in number.
 inline bool StartsCharacter(std::string_view text, std::size_t at) {
+    if (at >= text.size()) {
+        return false;
+    }
     std::size_t high = 0;
     while (high < at && static_cast<unsigned char>(text[at - high - 1]) >= 0x80) {
         ++high;
@@ -46,6 +50,9 @@ void ForEachCharacter(std::string_view text, char c, std::size_t from, Found fou
     static_assert(std::endian::native == std::endian::little);
     constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
     const std::uint64_t pattern = 0x0101010101010101ULL * static_cast<unsigned char>(c);
+    if (from >= text.size()) {
+        return;  // nothing to find past the end
+    }
     std::size_t at = from;
     // Whether the byte before the current word is 0x80 or above, as its high bit.
     std::uint64_t highBefore = at > 0 ? static_cast<unsigned char>(text[at - 1]) & 0x80 : 0;

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/platform.h"
 #include "platform/posix/code_page.h"
 #include "platform/test_hooks.h"
+#include "text/byte_text.h"
 
 namespace platform {
 namespace {
@@ -30,7 +32,55 @@ int Descriptor(FileNumber file) {
     return OpenFiles().Find(file);
 }
 
+// Why the last file service that failed did so: an errno value.
+int lastFailure = 0;
+
+// Each system call of the file services goes through one of these. A failure
+// is recorded as the reason the user is told; a failure a test asked for
+// fails the way the system would, with a reason of the system's.
+bool Failed(int error) {
+    lastFailure = error;
+    return false;
+}
+
+bool Injected(FileCall call, int error) {
+    if (!hooks::Fails(call)) {
+        return false;
+    }
+    errno = error;
+    return true;
+}
+
+int OpenFile(const std::string& systemPath, int flags) {
+    if (Injected(FileCall::Open, EACCES)) {
+        return Failed(errno), -1;
+    }
+    const int fd = open(systemPath.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) {
+        Failed(errno);
+    }
+    return fd;
+}
+
+ssize_t ReadSome(int fd, char* buffer, std::size_t size) {
+    if (Injected(FileCall::Read, EIO)) {
+        return Failed(errno), -1;
+    }
+    for (;;) {
+        const ssize_t n = read(fd, buffer, size);
+        if (n >= 0) {
+            return n;
+        }
+        if (errno != EINTR) {
+            return Failed(errno), -1;
+        }
+    }
+}
+
 bool WriteAll(int fd, std::string_view bytes) {
+    if (Injected(FileCall::Write, ENOSPC)) {
+        return Failed(errno);
+    }
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
@@ -38,9 +88,39 @@ bool WriteAll(int fd, std::string_view bytes) {
             if (errno == EINTR) {
                 continue;
             }
-            return false;
+            return Failed(errno);
         }
         done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool Flush(int fd) {
+    if (Injected(FileCall::Flush, EIO) || fsync(fd) != 0) {
+        return Failed(errno);
+    }
+    return true;
+}
+
+// The descriptor is closed whatever happens, as the end of a process closes it.
+bool Close(int fd) {
+    const bool injected = Injected(FileCall::Close, EIO);
+    if (close(fd) != 0 || injected) {
+        return Failed(injected ? EIO : errno);
+    }
+    return true;
+}
+
+bool Rename(const std::string& from, const std::string& to) {
+    if (Injected(FileCall::Replace, EACCES) || rename(from.c_str(), to.c_str()) != 0) {
+        return Failed(errno);
+    }
+    return true;
+}
+
+bool Unlink(const std::string& systemPath) {
+    if (Injected(FileCall::Remove, EACCES) || unlink(systemPath.c_str()) != 0) {
+        return Failed(errno);
     }
     return true;
 }
@@ -53,33 +133,52 @@ std::string FolderOf(const std::string& systemPath) {
     return slash == 0 ? "/" : systemPath.substr(0, slash);
 }
 
+// The file a whole-file replace puts the new content in: a symbolic link
+// stays a link, and the file it leads to is replaced.
+bool ReplaceTarget(const std::string& path, std::string& target) {
+    target = SystemPath(path);
+    struct stat info {};
+    if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+        return true;
+    }
+    char* resolved = realpath(target.c_str(), nullptr);
+    if (resolved == nullptr) {
+        return Failed(errno);
+    }
+    target = resolved;
+    std::free(resolved);
+    return true;
+}
+
 }  // namespace
+
+std::string LastFailure() {
+    char buffer[256];
+    // The GNU strerror_r gives its text in the locale's character set, UTF-8 on
+    // every current desktop.
+    return Utf8ToAnsi(strerror_r(lastFailure, buffer, sizeof buffer));
+}
+
+std::string DisplayPath(const std::string& path) {
+    std::string shown = path;
+    ForEachCharacter(path, '\\', 0, [&shown](std::size_t at) {
+        shown[at] = '/';
+        return true;
+    });
+    return shown;
+}
 
 FileNumber OpenForUpdate(const std::string& path) {
     if (path.empty()) {
-        return 0;
+        return Failed(ENOENT), 0;
     }
-    const int fd = open(SystemPath(path).c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) {
-        return 0;
-    }
-    return OpenFiles().Add(fd);
+    const int fd = OpenFile(SystemPath(path), O_RDWR);
+    return fd < 0 ? 0 : OpenFiles().Add(fd);
 }
 
 long ReadBytes(FileNumber file, char* buffer, long size) {
     const int fd = Descriptor(file);
-    if (fd < 0) {
-        return 0;
-    }
-    if (hooks::TakeFileReadFailure()) {
-        return -1;
-    }
-    for (;;) {
-        const ssize_t n = read(fd, buffer, static_cast<std::size_t>(size));
-        if (n >= 0 || errno != EINTR) {
-            return static_cast<long>(n);
-        }
-    }
+    return fd < 0 ? 0 : static_cast<long>(ReadSome(fd, buffer, static_cast<std::size_t>(size)));
 }
 
 bool SeekTo(FileNumber file, std::int64_t offset) {
@@ -89,13 +188,7 @@ bool SeekTo(FileNumber file, std::int64_t offset) {
 
 bool WriteBytes(FileNumber file, std::string_view bytes) {
     const int fd = Descriptor(file);
-    if (fd < 0) {
-        return false;
-    }
-    if (hooks::TakeFileWriteFailure()) {
-        return false;
-    }
-    return WriteAll(fd, bytes);
+    return fd >= 0 && WriteAll(fd, bytes);
 }
 
 bool EndFileHere(FileNumber file) {
@@ -104,13 +197,16 @@ bool EndFileHere(FileNumber file) {
         return false;
     }
     const off_t position = lseek(fd, 0, SEEK_CUR);
-    return position >= 0 && ftruncate(fd, position) == 0 && fsync(fd) == 0;
+    if (position < 0 || ftruncate(fd, position) != 0) {
+        return Failed(errno);
+    }
+    return Flush(fd);
 }
 
 void CloseFile(FileNumber file) {
     const int fd = Descriptor(file);
     if (fd >= 0) {
-        close(fd);
+        Close(fd);
         OpenFiles().Forget(file);
     }
 }
@@ -118,9 +214,9 @@ void CloseFile(FileNumber file) {
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
     bytes.clear();
     if (path.empty()) {
-        return false;
+        return Failed(ENOENT);
     }
-    const int fd = open(SystemPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenFile(SystemPath(path), O_RDONLY);
     if (fd < 0) {
         return false;
     }
@@ -129,31 +225,34 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
         bytes.reserve(static_cast<std::size_t>(info.st_size));
     }
     char buffer[65536];
-    bool ok = true;
-    for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            bytes.append(buffer, static_cast<std::size_t>(n));
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            ok = false;
-            break;
-        }
+    ssize_t n;
+    while ((n = ReadSome(fd, buffer, sizeof buffer)) > 0) {
+        bytes.append(buffer, static_cast<std::size_t>(n));
     }
-    close(fd);
-    return ok;
+    // Only what was read counts; the close of a file read whole changes nothing.
+    Close(fd);
+    if (n < 0) {
+        bytes.clear();
+        return Failed(lastFailure);
+    }
+    return true;
 }
 
 bool ReplaceWholeFile(const std::string& path, std::string_view bytes) {
+    std::string target;
     if (path.empty()) {
+        return Failed(ENOENT);
+    }
+    if (!ReplaceTarget(path, target)) {
         return false;
     }
-    const std::string target = SystemPath(path);
     std::string temporary = FolderOf(target) + "/.brask-XXXXXX";
+    if (Injected(FileCall::Open, EACCES)) {
+        return Failed(errno);
+    }
     const int fd = mkstemp(temporary.data());
     if (fd < 0) {
-        return false;
+        return Failed(errno);
     }
     // Keep the permissions of the file being replaced; a new file gets the usual ones.
     struct stat info {};
@@ -164,19 +263,14 @@ bool ReplaceWholeFile(const std::string& path, std::string_view bytes) {
         umask(mask);
         fchmod(fd, 0666 & ~mask);
     }
-    bool ok;
-    if (hooks::TakeWholeFileWriteFailure()) {
-        WriteAll(fd, bytes.substr(0, bytes.size() / 2));
-        ok = false;
-    } else {
-        ok = WriteAll(fd, bytes) && fsync(fd) == 0;
-    }
-    ok = close(fd) == 0 && ok;
-    if (ok && rename(temporary.c_str(), target.c_str()) == 0) {
+    bool ok = WriteAll(fd, bytes) && Flush(fd);
+    ok = Close(fd) && ok;
+    if (ok && Rename(temporary, target)) {
         return true;
     }
-    unlink(temporary.c_str());
-    return false;
+    const int cause = lastFailure;
+    Unlink(temporary);
+    return Failed(cause);
 }
 
 FileVersion VersionOf(const std::string& path) {
@@ -195,7 +289,13 @@ bool PathExists(const std::string& path) {
 }
 
 bool MakeFolder(const std::string& path) {
-    return !path.empty() && mkdir(SystemPath(path).c_str(), 0777) == 0;
+    if (path.empty()) {
+        return Failed(ENOENT);
+    }
+    if (Injected(FileCall::MakeFolder, EACCES) || mkdir(SystemPath(path).c_str(), 0777) != 0) {
+        return Failed(errno);
+    }
+    return true;
 }
 
 bool CopyFileOver(const std::string& source, const std::string& target) {
@@ -204,7 +304,7 @@ bool CopyFileOver(const std::string& source, const std::string& target) {
 }
 
 bool RemoveFile(const std::string& path) {
-    return !path.empty() && unlink(SystemPath(path).c_str()) == 0;
+    return path.empty() ? Failed(ENOENT) : Unlink(SystemPath(path));
 }
 
 std::string ProgramFilePath() {

@@ -31,15 +31,86 @@ std::vector<HANDLE>& InstanceMarkers() {
     return markers;
 }
 
+// Why the last file service that failed did so: a system error code.
+DWORD lastFailure = 0;
+
+// Each system call of the file services goes through one of these. A failure
+// is recorded as the reason the user is told; a failure a test asked for
+// fails the way the system would, with a reason of the system's.
+bool Failed(DWORD error) {
+    lastFailure = error;
+    return false;
+}
+
+bool Injected(FileCall call, DWORD error) {
+    if (!hooks::Fails(call)) {
+        return false;
+    }
+    SetLastError(error);
+    return true;
+}
+
+HANDLE OpenFile(const char* path, DWORD access, DWORD share, DWORD creation, DWORD flags) {
+    if (Injected(FileCall::Open, ERROR_ACCESS_DENIED)) {
+        Failed(GetLastError());
+        return INVALID_HANDLE_VALUE;
+    }
+    const HANDLE handle = CreateFileA(path, access, share, nullptr, creation, flags, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        Failed(GetLastError());
+    }
+    return handle;
+}
+
+// The number of bytes read, 0 at the end, -1 on an error.
+long ReadSome(HANDLE handle, char* buffer, DWORD size) {
+    DWORD read = 0;
+    if (Injected(FileCall::Read, ERROR_READ_FAULT) ||
+        !ReadFile(handle, buffer, size, &read, nullptr)) {
+        Failed(GetLastError());
+        return -1;
+    }
+    return static_cast<long>(read);
+}
+
 // WriteFile takes at most a DWORD's worth at once; a short write is retried.
 bool WriteAll(HANDLE handle, std::string_view bytes) {
+    if (Injected(FileCall::Write, ERROR_DISK_FULL)) {
+        return Failed(GetLastError());
+    }
     while (!bytes.empty()) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
         DWORD written = 0;
-        if (!WriteFile(handle, bytes.data(), chunk, &written, nullptr) || written == 0) {
-            return false;
+        if (!WriteFile(handle, bytes.data(), chunk, &written, nullptr)) {
+            return Failed(GetLastError());
+        }
+        if (written == 0) {
+            return Failed(ERROR_DISK_FULL);
         }
         bytes.remove_prefix(written);
+    }
+    return true;
+}
+
+bool Flush(HANDLE handle) {
+    if (Injected(FileCall::Flush, ERROR_WRITE_FAULT) || !FlushFileBuffers(handle)) {
+        return Failed(GetLastError());
+    }
+    return true;
+}
+
+// The handle is closed whatever happens, as the end of a process closes it.
+bool Close(HANDLE handle) {
+    const bool injected = Injected(FileCall::Close, ERROR_WRITE_FAULT);
+    if (!CloseHandle(handle) || injected) {
+        return Failed(injected ? ERROR_WRITE_FAULT : GetLastError());
+    }
+    return true;
+}
+
+bool Remove(const char* path) {
+    if (Injected(FileCall::Remove, ERROR_ACCESS_DENIED) || !DeleteFileA(path)) {
+        return Failed(GetLastError());
     }
     return true;
 }
@@ -51,33 +122,40 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
+std::string LastFailure() {
+    char* text = nullptr;
+    const DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, lastFailure, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string reason =
+        length > 0 ? std::string(text, length) : "error " + std::to_string(lastFailure);
+    LocalFree(text);
+    // The system's texts end with a line end and often a full stop.
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
+                               reason.back() == ' ' || reason.back() == '.')) {
+        reason.pop_back();
+    }
+    return reason;
+}
+
+std::string DisplayPath(const std::string& path) {
+    return path;
+}
+
 FileNumber OpenForUpdate(const std::string& path) {
     if (path.empty()) {
-        return 0;
+        return Failed(ERROR_PATH_NOT_FOUND), 0;
     }
     // Other programs may go on reading and writing the file meanwhile.
     const HANDLE handle =
-        CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        return 0;
-    }
-    return OpenFiles().Add(handle);
+        OpenFile(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
+    return handle == INVALID_HANDLE_VALUE ? 0 : OpenFiles().Add(handle);
 }
 
 long ReadBytes(FileNumber file, char* buffer, long size) {
     const HANDLE handle = Handle(file);
-    if (handle == nullptr) {
-        return 0;
-    }
-    if (hooks::TakeFileReadFailure()) {
-        return -1;
-    }
-    DWORD read = 0;
-    if (!ReadFile(handle, buffer, static_cast<DWORD>(size), &read, nullptr)) {
-        return -1;
-    }
-    return static_cast<long>(read);
+    return handle == nullptr ? 0 : ReadSome(handle, buffer, static_cast<DWORD>(size));
 }
 
 bool SeekTo(FileNumber file, std::int64_t offset) {
@@ -89,24 +167,24 @@ bool SeekTo(FileNumber file, std::int64_t offset) {
 
 bool WriteBytes(FileNumber file, std::string_view bytes) {
     const HANDLE handle = Handle(file);
-    if (handle == nullptr) {
-        return false;
-    }
-    if (hooks::TakeFileWriteFailure()) {
-        return false;
-    }
-    return WriteAll(handle, bytes);
+    return handle != nullptr && WriteAll(handle, bytes);
 }
 
 bool EndFileHere(FileNumber file) {
     const HANDLE handle = Handle(file);
-    return handle != nullptr && SetEndOfFile(handle) && FlushFileBuffers(handle);
+    if (handle == nullptr) {
+        return false;
+    }
+    if (!SetEndOfFile(handle)) {
+        return Failed(GetLastError());
+    }
+    return Flush(handle);
 }
 
 void CloseFile(FileNumber file) {
     const HANDLE handle = Handle(file);
     if (handle != nullptr) {
-        CloseHandle(handle);
+        Close(handle);
         OpenFiles().Forget(file);
     }
 }
@@ -114,11 +192,11 @@ void CloseFile(FileNumber file) {
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
     bytes.clear();
     if (path.empty()) {
-        return false;
+        return Failed(ERROR_PATH_NOT_FOUND);
     }
     const HANDLE handle =
-        CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        OpenFile(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
+                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN);
     if (handle == INVALID_HANDLE_VALUE) {
         return false;
     }
@@ -127,52 +205,48 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
         bytes.reserve(static_cast<std::size_t>(size.QuadPart));
     }
     char buffer[65536];
-    bool ok = true;
-    for (;;) {
-        DWORD read = 0;
-        if (!ReadFile(handle, buffer, sizeof buffer, &read, nullptr)) {
-            ok = false;
-            break;
-        }
-        if (read == 0) {
-            break;
-        }
-        bytes.append(buffer, read);
+    long n;
+    while ((n = ReadSome(handle, buffer, sizeof buffer)) > 0) {
+        bytes.append(buffer, static_cast<std::size_t>(n));
     }
-    CloseHandle(handle);
-    return ok;
+    // Only what was read counts; the close of a file read whole changes nothing.
+    Close(handle);
+    if (n < 0) {
+        bytes.clear();
+        return Failed(lastFailure);
+    }
+    return true;
 }
 
 bool ReplaceWholeFile(const std::string& path, std::string_view bytes) {
     if (path.empty()) {
-        return false;
+        return Failed(ERROR_PATH_NOT_FOUND);
     }
     // The new content goes into a file of its own beside the target, reaches
     // the disk, and only then takes the target's name in one step.
     char temporary[MAX_PATH];
-    if (GetTempFileNameA(FolderOf(path).c_str(), "brk", 0, temporary) == 0) {
-        return false;
+    if (Injected(FileCall::Open, ERROR_ACCESS_DENIED) ||
+        GetTempFileNameA(FolderOf(path).c_str(), "brk", 0, temporary) == 0) {
+        return Failed(GetLastError());
     }
-    const HANDLE handle = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        DeleteFileA(temporary);
-        return false;
+    const HANDLE handle =
+        OpenFile(temporary, GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL);
+    bool ok = handle != INVALID_HANDLE_VALUE;
+    if (ok) {
+        ok = WriteAll(handle, bytes) && Flush(handle);
+        ok = Close(handle) && ok;
     }
-    bool ok;
-    if (hooks::TakeWholeFileWriteFailure()) {
-        WriteAll(handle, bytes.substr(0, bytes.size() / 2));
-        ok = false;
-    } else {
-        ok = WriteAll(handle, bytes) && FlushFileBuffers(handle);
+    if (ok) {
+        if (!Injected(FileCall::Replace, ERROR_ACCESS_DENIED) &&
+            MoveFileExA(temporary, path.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            return true;
+        }
+        Failed(GetLastError());
     }
-    ok = CloseHandle(handle) && ok;
-    if (ok &&
-        MoveFileExA(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return true;
-    }
-    DeleteFileA(temporary);
-    return false;
+    const DWORD cause = lastFailure;
+    Remove(temporary);
+    return Failed(cause);
 }
 
 FileVersion VersionOf(const std::string& path) {
@@ -207,7 +281,14 @@ bool PathExists(const std::string& path) {
 }
 
 bool MakeFolder(const std::string& path) {
-    return !path.empty() && CreateDirectoryA(path.c_str(), nullptr);
+    if (path.empty()) {
+        return Failed(ERROR_PATH_NOT_FOUND);
+    }
+    if (Injected(FileCall::MakeFolder, ERROR_ACCESS_DENIED) ||
+        !CreateDirectoryA(path.c_str(), nullptr)) {
+        return Failed(GetLastError());
+    }
+    return true;
 }
 
 bool CopyFileOver(const std::string& source, const std::string& target) {
@@ -216,7 +297,7 @@ bool CopyFileOver(const std::string& source, const std::string& target) {
 }
 
 bool RemoveFile(const std::string& path) {
-    return !path.empty() && DeleteFileA(path.c_str());
+    return path.empty() ? Failed(ERROR_PATH_NOT_FOUND) : Remove(path.c_str());
 }
 
 std::string ProgramFilePath() {

@@ -411,6 +411,10 @@ int KeyCode(const QKeyEvent* event) {
     }
 }
 
+// While the program takes the focus from a control it disables, no focus
+// event reaches it: the focus simply goes nowhere.
+bool quietFocusChange = false;
+
 // Focus and key events of edit boxes.
 class EditEvents : public QObject {
 public:
@@ -419,6 +423,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (quietFocusChange) {
+            return QObject::eventFilter(watched, event);
+        }
         switch (event->type()) {
             case QEvent::FocusIn:
                 Raise(window_, {EventKind::GotFocus, role_});
@@ -441,6 +448,24 @@ protected:
 private:
     int window_;
     int role_;
+};
+
+// An edit box holds one line, as the system's own does: line breaks pasted
+// into it are dropped, the rest of the text is kept.
+class SingleLine : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& position) const override {
+        for (qsizetype at = input.size(); at-- > 0;) {
+            if (input[at] == u'\r' || input[at] == u'\n') {
+                input.remove(at, 1);
+                if (at < position) {
+                    --position;
+                }
+            }
+        }
+        return Acceptable;
+    }
 };
 
 QWidget* MakeControl(int window, const ControlLayout& layout, QWidget* parent) {
@@ -481,6 +506,8 @@ QWidget* MakeControl(int window, const ControlLayout& layout, QWidget* parent) {
             if (layout.style & kFieldText) {
                 edit->setValidator(new QRegularExpressionValidator(
                     QRegularExpression(QStringLiteral("[^;\\r\\n]*")), edit));
+            } else {
+                edit->setValidator(new SingleLine(edit));
             }
             if (layout.style & kThinBorder) {
                 edit->setStyleSheet(QStringLiteral(
@@ -658,9 +685,20 @@ bool IsEnabled(Control control) {
 }
 
 void SetEnabled(Control control, bool enabled) {
-    if (QWidget* widget = Widget(control)) {
-        widget->setEnabled(enabled);
+    QWidget* widget = Widget(control);
+    if (widget == nullptr) {
+        return;
     }
+    // Qt would pass the focus of a control being disabled down the tab chain,
+    // and the control it lands on would raise GotFocus. The system's own
+    // controls leave the focus nowhere instead, and so does this.
+    QWidget* focused = QApplication::focusWidget();
+    if (!enabled && focused != nullptr && (focused == widget || widget->isAncestorOf(focused))) {
+        quietFocusChange = true;
+        focused->clearFocus();
+        quietFocusChange = false;
+    }
+    widget->setEnabled(enabled);
 }
 
 std::string Text(Control control) {
