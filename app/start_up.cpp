@@ -31,13 +31,18 @@ void StartProgram(const std::string& programFilePath) {
     const std::size_t separator = FindLastCharacter(programFilePath, '\\');
     const std::string programFolder =
         separator == std::string::npos ? std::string() : programFilePath.substr(0, separator);
-    // With the final separator, a drive's root ("D:") or the file system's
-    // root (the empty folder) is itself made current.
-    platform::SetCurrentFolder(programFolder + "\\");
+    MakeProgramFolderCurrent(programFolder);
     ResetState();
     State().programFolder = programFolder;
     RegisterReleaseState();
     OpenSettingsEditorWindow();
+}
+
+bool MakeProgramFolderCurrent(const std::string& programFolder) {
+    // With the final separator, a drive's root ("D:", which alone names that
+    // drive's current folder) or the file system's root (the empty folder) is
+    // itself made current.
+    return platform::SetCurrentFolder(programFolder + "\\");
 }
 
 int RunProgram(const std::string& programFilePath) {

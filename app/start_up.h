@@ -7,6 +7,9 @@
 // the state, then opens the main window, whose created event runs RunStartUp.
 void StartProgram(const std::string& programFilePath);
 
+// Makes ProgramFolder (without its final "\") current, a root folder included.
+bool MakeProgramFolderCurrent(const std::string& programFolder);
+
 // StartProgram, then the message loop until no window is left. The exit code.
 int RunProgram(const std::string& programFilePath);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "backup/daily_backup.h"
 #include "platform/platform.h"
@@ -65,6 +66,48 @@ TEST(Platform, ExactlyOneOfManyProcessesStartedAtOnceGetsTheMarker) {
     EXPECT_EQ(claimed, 1);
     // The marker goes with the process that held it.
     EXPECT_TRUE(platform::ClaimInstanceMarker("Brask NOLT"));
+}
+
+TEST(Platform, ASymbolicLinkStaysALinkAndItsTargetIsReplaced) {
+    GameFolder folder;
+    folder.Write("real/ini.txt", "a;1\r\n");
+    fs::create_symlink("../real/ini.txt", folder.At("data/ini.txt"));
+    EXPECT_TRUE(platform::ReplaceWholeFile(folder.ProgramFolder() + "\\data\\ini.txt", "a;2\r\n"));
+    EXPECT_TRUE(fs::is_symlink(folder.At("data/ini.txt")));
+    EXPECT_EQ(folder.Read("real/ini.txt"), "a;2\r\n");
+}
+
+TEST(Platform, AFolderWhoseNameIsNotUtf8WorksAsAnyOther) {
+    GameFolder folder;
+    // Latin-1 and cut UTF-8 bytes, as an old archive or another system leaves them.
+    const fs::path odd = folder.At("Spiele \xE4\xF6 \xE5\xB9 \xFF");
+    fs::create_directories(odd / "data");
+    std::ofstream(odd / "data" / "ini.txt", std::ios::binary) << "a;1\r\n";
+
+    const std::string program = ProgramPathOf(odd);
+    EXPECT_EQ(SystemPathOf(program), odd) << "the conversion loses nothing";
+    std::string bytes;
+    EXPECT_TRUE(platform::ReadWholeFile(program + "\\data\\ini.txt", bytes));
+    EXPECT_EQ(bytes, "a;1\r\n");
+    EXPECT_TRUE(platform::ReplaceWholeFile(program + "\\data\\ini.txt", "a;2\r\n"));
+    EXPECT_EQ(ReadBytes(odd / "data" / "ini.txt"), "a;2\r\n");
+    ASSERT_TRUE(platform::SetCurrentFolder(program));
+    EXPECT_EQ(platform::CurrentFolder(), program);
+}
+
+TEST(Platform, PathsAreShownAsALinuxUserWritesThem) {
+    EXPECT_EQ(platform::DisplayPath("\\home\\ann\\game\\data\\ini.txt"),
+              "/home/ann/game/data/ini.txt");
+    // A "\\" that is the second byte of a character stays.
+    EXPECT_EQ(platform::DisplayPath("\\home\\\x95\\\\ini.txt"), "/home/\x95\\/ini.txt");
+
+    GameFolder folder;
+    fs::create_directories(folder.At("data/ini.txt"));
+    std::string bytes;
+    EXPECT_FALSE(platform::ReadWholeFile(folder.ProgramFolder() + "\\data\\ini.txt", bytes));
+    EXPECT_EQ(platform::LastFailure(), "Is a directory");
+    EXPECT_FALSE(platform::ReplaceWholeFile(folder.ProgramFolder() + "\\no\\ini.txt", ""));
+    EXPECT_EQ(platform::LastFailure(), "No such file or directory");
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <functional>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -107,11 +109,23 @@ protected:
         return window_->findChild<W*>(QString::fromLatin1(role));
     }
 
-    // The user picks an item of a drop-down list.
+    // The user picks an item of a drop-down list with the mouse: a click opens
+    // its list, a click on the item chooses it.
     void Pick(const char* role, int index) {
         auto* list = Find<QComboBox>(role);
-        list->setCurrentIndex(index);
-        emit list->activated(index);
+        QTest::mouseClick(list, Qt::LeftButton);
+        QAbstractItemView* items = list->view();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return items->isVisible(); }, 2000));
+        const QModelIndex item = items->model()->index(index, 0);
+        items->scrollTo(item);
+        // The list ignores a release that comes too soon after it opened, as
+        // the end of the click that opened it.
+        QTest::qWait(QApplication::doubleClickInterval() + 10);
+        const QPoint point = items->visualRect(item).center();
+        QTest::mouseMove(items->viewport(), point);
+        QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, point);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !items->isVisible(); }, 2000));
+        ASSERT_EQ(list->currentIndex(), index);
     }
 
     // Presses OK in the next message box, and keeps its text.
@@ -257,6 +271,45 @@ TEST_F(QtBackend, PickTypeAndSaveWithMouseAndKeyboard) {
     EXPECT_EQ(value->text(), Utf8("a=b"));
     ASSERT_EQ(answered_.size(), 1);
     EXPECT_EQ(answered_[0], Utf8("HELP|已保存。"));
+}
+
+TEST_F(QtBackend, ALanguageChangeLeavesSaveDisabledWhateverHoldsTheFocus) {
+    Start();
+    Pick("SettingList", 6);
+    auto* save = Find<QPushButton>("SaveButton");
+    auto* language = Find<QComboBox>("change");
+    ASSERT_FALSE(save->isEnabled());
+
+    // With the mouse: the language box holds the focus when it is disabled.
+    Pick("change", 2);
+    EXPECT_FALSE(save->isEnabled()) << "the focus went on into ValueEdit";
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(Find<QPushButton>("SaveButton")->text(), Utf8("Save"));
+
+    // With the keyboard, after ValueEdit had the focus and Save was enabled.
+    QTest::mouseClick(Find<QLineEdit>("ValueEdit"), Qt::LeftButton);
+    ASSERT_TRUE(save->isEnabled());
+    language->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(language, Qt::Key_Up);
+    EXPECT_EQ(language->currentIndex(), 1);
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(save->text(), Utf8("儲存"));
+}
+
+TEST_F(QtBackend, LineBreaksPastedIntoTheValueAreDropped) {
+    Start();
+    Pick("SettingList", 6);
+    auto* value = Find<QLineEdit>("ValueEdit");
+    QTest::mouseClick(value, Qt::LeftButton);
+    value->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("5000\r\nrogue;1\n"));
+    QTest::keyClick(value, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(value->text(), QStringLiteral("5000rogue;1"));
+
+    AnswerNextMessageBox();
+    QTest::mouseClick(Find<QPushButton>("SaveButton"), Qt::LeftButton);
+    EXPECT_EQ(folder.Read("data/ini.txt"), "startDate;1976\r\nstartMoney;5000rogue;1\r\n");
 }
 
 TEST_F(QtBackend, TableWindowFrameGridAndButtons) {

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "app/app_state.h"
+#include "localisation/language_file.h"
 #include "platform/platform.h"
 #include "settings/profile_access.h"
 #include "settings/settings_conversion.h"
@@ -206,6 +209,106 @@ TEST_F(Settings, ASettingsFileThatCannotBeReadIsNeverOverwritten) {
     StoreSettingValue("a", "1");
     EXPECT_FALSE(WriteBackSettings(failure));
     EXPECT_TRUE(std::filesystem::is_directory(folder.At("data/ini.txt")));
+}
+
+TEST_F(Settings, LeadingBlankLinesGoAtSaveHoweverMany) {
+    std::string blank;
+    for (int i = 0; i < 100000; ++i) {
+        blank += "\r\n";
+    }
+    folder.Write("data/ini.txt", blank + "a;1\r\n\r\nb;2");
+    BuildWorkingProfile();
+    EXPECT_TRUE(WriteBackSettings(failure));
+    EXPECT_EQ(folder.Read("data/ini.txt"), "a;1\r\n\r\nb;2");
+}
+
+TEST_F(Settings, ASettingsFileReadInPartIsNeverWrittenBackAsItStands) {
+    folder.AddLanguageFile();
+    State().languageSection = "English";
+    folder.Write("data/ini.txt", "a;1\r\nb;2\r\n");
+    platform::FailNextCall(platform::FileCall::Read);
+    BuildWorkingProfile();
+    EXPECT_EQ(folder.Read("data/nolt.ini"), "[ini]\r\n") << "nothing built from a failed read";
+    ASSERT_EQ(tk::headless::Messages().size(), 1u);
+    EXPECT_EQ(tk::headless::Messages()[0].kind, tk::MessageKind::Warning);
+    EXPECT_TRUE(NamesFailure(tk::headless::Messages()[0].text, ReadLanguageText("29"),
+                             Path("data\\ini.txt")));
+
+    StoreSettingValue("b", "20");
+    EXPECT_TRUE(WriteBackSettings(failure));
+    EXPECT_EQ(folder.Read("data/ini.txt"), "a;1\r\nb;20\r\n");
+}
+
+TEST_F(Settings, AStoreThatFailedIsRebuiltAtSave) {
+    folder.Write("data/ini.txt", "a;1\r\nb;2\r\n");
+    BuildWorkingProfile();
+    platform::FailNextCall(
+        platform::FileCall::Write);  // a full disk, or a scanner holding the file
+    StoreSettingValue("a", "10");
+    EXPECT_EQ(folder.Read("data/nolt.ini"), "[ini]\r\na=1\r\nb=2\r\n");
+    EXPECT_TRUE(WriteBackSettings(failure));
+    EXPECT_EQ(folder.Read("data/ini.txt"), "a;10\r\nb;2\r\n");
+}
+
+TEST_F(Settings, AWorkingProfileChangedFromOutsideIsRebuiltAtSave) {
+    struct Damage {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> does;
+    };
+    const Damage damages[] = {
+        {"emptied", [](const auto& profile) { std::ofstream(profile, std::ios::trunc); }},
+        {"cut in half",
+         [](const auto& profile) {
+             std::filesystem::resize_file(profile, std::filesystem::file_size(profile) / 2);
+         }},
+        {"overwritten",
+         [](const auto& profile) {
+             std::ofstream(profile, std::ios::binary) << "[ini]\r\nother=text\r\n";
+         }},
+        {"removed", [](const auto& profile) { std::filesystem::remove(profile); }},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.what);
+        for (const bool beforeTheStore : {true, false}) {
+            ResetState();
+            State().programFolder = folder.ProgramFolder();
+            folder.Write("data/ini.txt", "a;1\r\nb;2\r\nc;3\r\n");
+            BuildWorkingProfile();
+            StoreSettingValue("a", "10");
+            if (beforeTheStore) {
+                damage.does(folder.At("data/nolt.ini"));
+            }
+            StoreSettingValue("c", "30");
+            if (!beforeTheStore) {
+                damage.does(folder.At("data/nolt.ini"));
+            }
+            EXPECT_TRUE(WriteBackSettings(failure));
+            EXPECT_EQ(folder.Read("data/ini.txt"), "a;10\r\nb;2\r\nc;30\r\n");
+        }
+    }
+}
+
+TEST_F(Settings, ASaveWhoseProfileCannotBeReadWritesNothing) {
+    folder.Write("data/ini.txt", "a;1\r\nb;2\r\n");
+    BuildWorkingProfile();
+    StoreSettingValue("a", "10");
+    // The calls of a Save, counted: the last read of the working profile is the
+    // one whose failure used to empty the settings file.
+    platform::InjectFault(0, false);
+    EXPECT_TRUE(WriteBackSettings(failure));
+    const int calls = platform::FileCallsCounted();
+    for (int failing = 1; failing <= calls; ++failing) {
+        SCOPED_TRACE(failing);
+        folder.Write("data/ini.txt", "a;1\r\nb;2\r\n");
+        platform::InjectFault(failing, false);
+        const bool saved = WriteBackSettings(failure);
+        platform::InjectFault(0, false);
+        const std::string after = folder.Read("data/ini.txt");
+        EXPECT_TRUE(after == "a;1\r\nb;2\r\n" || after == "a;10\r\nb;2\r\n") << after;
+        if (saved) {
+            EXPECT_EQ(after, "a;10\r\nb;2\r\n");
+        }
+    }
 }
 
 }  // namespace

@@ -30,6 +30,15 @@ TEST_F(StartUp, WorksFromAnyCurrentFolder) {
     EXPECT_TRUE(tk::headless::IsOpen(kSettingsWindow));
 }
 
+TEST_F(StartUp, AProgramInARootFolderMakesThatRootCurrent) {
+    // "C:" on Windows, the empty folder on Linux: ProgramFolder of a program
+    // file in the root.
+    const std::string root = folder.ProgramFolder().substr(0, folder.ProgramFolder().find('\\'));
+    ASSERT_TRUE(platform::SetCurrentFolder(folder.ProgramFolder()));
+    EXPECT_TRUE(MakeProgramFolderCurrent(root));
+    EXPECT_EQ(platform::CurrentFolder(), root + "\\");
+}
+
 TEST_F(StartUp, ASecondInstanceSaysSoAndTouchesNothing) {
     // This process plays the running instance.
     ASSERT_TRUE(platform::ClaimInstanceMarker("Brask NOLT"));

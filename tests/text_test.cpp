@@ -52,4 +52,21 @@ TEST(CharacterScanning, FindsTheLastSeparatorOnACharacterBoundary) {
     EXPECT_EQ(CharLength("\xB0\x1A", 0), 2u);
 }
 
+TEST(CharacterScanning, AStartPastTheEndFindsNothing) {
+    // The bytes after the end of the view are separators and lead bytes: a
+    // helper that looked past the end would find or count them.
+    const std::string bytes = "a\xB0\xB0;;;;;;;;;;;;;;;;";
+    const std::string_view text(bytes.data(), 2);
+    for (const std::size_t start :
+         {std::size_t{2}, std::size_t{3}, std::size_t{9}, std::size_t{20}}) {
+        SCOPED_TRACE(start);
+        EXPECT_EQ(FindCharacter(text, ';', start), std::string_view::npos);
+        EXPECT_EQ(CharLength(text, start), 1u);
+        EXPECT_FALSE(StartsCharacter(text, start));
+        int found = 0;
+        ForEachCharacter(text, ';', start, [&found](std::size_t) { return ++found > 0; });
+        EXPECT_EQ(found, 0);
+    }
+}
+
 }  // namespace
