@@ -101,6 +101,10 @@ void FailNextCall(FileCall kind);
 void InjectFault(int failing, bool crash);
 int FileCallsCounted();
 
+// For tests: lets go of the instance marker this process holds, as its end
+// would, so that the program can start again in the same process.
+void ReleaseInstanceMarkerForTest();
+
 // For tests: StartFileBrowser records its folder here instead of starting anything.
 void RecordFileBrowserStarts();
 const std::vector<std::string>& RecordedFileBrowserStarts();

@@ -2,7 +2,8 @@
 # Installs the Debian packages the build, the program and the tests need, if
 # missing. With --windows also what the Windows build needs: the mingw-w64
 # cross compiler, Wine to run its programs and tests, and the Chinese locale
-# under which Wine takes the code page 936.
+# under which Wine takes the code page 936. With --fuzz only what the fuzz
+# targets need.
 set -euo pipefail
 
 packages=(
@@ -11,10 +12,16 @@ packages=(
     xvfb xauth xdotool x11-utils imagemagick fonts-wqy-microhei
 )
 windows=false
-if [ "${1:-}" = "--windows" ]; then
-    windows=true
-    packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 locales)
-fi
+case "${1:-}" in
+    --windows)
+        windows=true
+        packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 locales)
+        ;;
+    --fuzz)
+        # clang with its runtimes: libFuzzer and the sanitizers.
+        packages=(cmake ninja-build clang libclang-rt-14-dev)
+        ;;
+esac
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)

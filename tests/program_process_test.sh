@@ -53,14 +53,44 @@ make_game() {
     echo "$game"
 }
 
+# launch FOLDER COMMAND...: runs the program in FOLDER in the background, its
+# pid in $! as for any background job, and starts
+# it again when its own output says it could not reach the display: Xvfb
+# refuses a share of the connections made while another client connects, and
+# Qt then ends the program before its first window. Any other end is the
+# program's own and counts.
+launch() {
+    local log
+    log=$(mktemp -p "$work")
+    local folder=$1
+    shift
+    (
+        cd "$folder" || exit 1
+        child=
+        trap '[ -n "$child" ] && kill "$child" 2>/dev/null; exit 143' TERM
+        for attempt in 1 2 3; do
+            "$@" 2>"$log" &
+            child=$!
+            wait "$child"
+            code=$?
+            grep -q 'could not connect to display' "$log" || exit "$code"
+            echo "display refused the program's connection; starting it again" >&2
+            sleep 0.5
+        done
+        exit "$code"
+    ) &
+}
+
 windows() { xdotool search --onlyvisible --name "$1" 2>/dev/null; }
 
+# Every X client connecting is one more chance for Xvfb to refuse the
+# program's own connection: poll no faster than a player would notice.
 wait_for_window() {  # wait_for_window TITLE_PATTERN -> window id
     local id
-    for _ in $(seq 150); do
+    for _ in $(seq 60); do
         id=$(windows "$1" | head -1)
         [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
+        sleep 0.25
     done
     return 1
 }
@@ -87,9 +117,9 @@ answer_message() {
 file_sums() { (cd "$1" && find . -type f | sort | xargs md5sum); }
 
 wait_exit() {  # wait_exit PID -> exit code, or 124 when it does not end
-    for _ in $(seq 100); do
+    for _ in $(seq 60); do
         kill -0 "$1" 2>/dev/null || { wait "$1"; return $?; }
-        sleep 0.1
+        sleep 0.25
     done
     return 124
 }
@@ -97,12 +127,12 @@ wait_exit() {  # wait_exit PID -> exit code, or 124 when it does not end
 
 # A second instance says so under "Info:", ends with 0 and touches nothing.
 game=$(make_game second)
-(cd / && exec "${runner[@]}" "$game/$name") &
+launch / "${runner[@]}" "$game/$name"
 first=$!
 pids+=("$first")
 check "the first instance shows its main window" window_appears 'Version:1\.13'
 before=$(file_sums "$game")
-(cd "$game/data" && exec "${runner[@]}" "$game/$name") &
+launch "$game/data" "${runner[@]}" "$game/$name"
 second=$!
 pids+=("$second")
 answer_message "Info:" "the second instance shows a message captioned Info:"
@@ -116,9 +146,9 @@ kill "$first"
 
 # Two instances started at the same moment: exactly one runs.
 game=$(make_game together)
-"${runner[@]}" "$game/$name" &
+launch "$work" "${runner[@]}" "$game/$name"
 a=$!
-"${runner[@]}" "$game/$name" &
+launch "$work" "${runner[@]}" "$game/$name"
 b=$!
 pids+=("$a" "$b")
 answer_message "Info:" "one of two simultaneous instances is refused"
@@ -136,7 +166,7 @@ kill "$a" "$b" 2>/dev/null
 # A missing settings file: "HELP", exit code 0, no working profile, no backup.
 game=$(make_game missing)
 rm "$game/data/ini.txt" "$game/toolsbak" -r
-"${runner[@]}" "$game/$name" &
+launch "$work" "${runner[@]}" "$game/$name"
 missing=$!
 pids+=("$missing")
 answer_message "HELP" "a missing settings file shows a message captioned HELP"
@@ -147,7 +177,7 @@ check "a missing settings file makes no backup" test ! -e "$game/toolsbak"
 
 # After the settings file is back, the next start goes on normally.
 printf 'startMoney;1\r\n' >"$game/data/ini.txt"
-"${runner[@]}" "$game/$name" &
+launch "$work" "${runner[@]}" "$game/$name"
 again=$!
 pids+=("$again")
 answer_message "HELP:" "the next start makes the day's backup"
@@ -161,17 +191,17 @@ kill "$again"
 game=$(make_game publish)
 mkdir "$work/bin"
 mkfifo "$work/release"
-printf '#!/bin/sh\nprintf "%%s" "$1" >"%s/browser-argument"\nread -r line <"%s/release"\n' \
+printf '#!/bin/sh\nprintf "%%s" "$1" >"%s/browser-argument"\ntimeout 60 sh -c "read -r line <%s/release"\n' \
     "$work" "$work" >"$work/bin/xdg-open"
 chmod +x "$work/bin/xdg-open"
-PATH="$work/bin:$PATH" "${runner[@]}" "$game/$name" &
+PATH="$work/bin:$PATH" launch "$work" "${runner[@]}" "$game/$name"
 publisher=$!
 pids+=("$publisher")
 main=$(wait_for_window 'Version:1\.13')
 xdotool mousemove --window "$main" 300 216 click 1  # PublishButton
 answer_message "HELP" "publishing says so under HELP"
 if [ ${#runner[@]} -eq 0 ]; then
-    for _ in $(seq 50); do [ -s "$work/browser-argument" ] && break; sleep 0.1; done
+    for _ in $(seq 40); do [ -s "$work/browser-argument" ] && break; sleep 0.25; done
     check "the file browser is started on Brask Plus" \
         test "$(cat "$work/browser-argument" 2>/dev/null)" = "$game/Brask Plus/"
 else
@@ -180,7 +210,8 @@ fi
 check "the settings file is published" cmp -s "$game/data/ini.txt" "$game/Brask Plus/ini.txt"
 xdotool mousemove --window "$main" 379 92 click 1  # AboutButton, while the browser still runs
 answer_message "About" "the program goes on while the browser runs"
-[ ${#runner[@]} -eq 0 ] && echo >"$work/release"
+# The stand-in may have ended already: the write to its pipe waits a while only.
+[ ${#runner[@]} -eq 0 ] && timeout 5 sh -c "echo >'$work/release'"
 kill "$publisher"
 
 echo "$failures failed"

@@ -32,6 +32,12 @@ int Descriptor(FileNumber file) {
     return OpenFiles().Find(file);
 }
 
+// The descriptors that hold this process's instance marker.
+std::vector<int>& InstanceMarkers() {
+    static std::vector<int> markers;
+    return markers;
+}
+
 // Why the last file service that failed did so: an errno value.
 int lastFailure = 0;
 
@@ -359,11 +365,19 @@ bool ClaimInstanceMarker(const std::string& name) {
         return true;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        InstanceMarkers().push_back(fd);
         return true;
     }
     const bool heldElsewhere = errno == EWOULDBLOCK;
     close(fd);
     return !heldElsewhere;
+}
+
+void ReleaseInstanceMarkerForTest() {
+    for (const int fd : InstanceMarkers()) {
+        close(fd);
+    }
+    InstanceMarkers().clear();
 }
 
 void EndProcess(int code) {

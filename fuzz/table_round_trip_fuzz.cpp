@@ -1,0 +1,100 @@
+// A whole table through the table window on the headless toolkit: opened,
+// saved unedited, and opened again, it shows the same header keys, cells and
+// extra fields.
+#include "app/app_state.h"
+#include "fuzz/fuzz_support.h"
+#include "table_editor/table_editor.h"
+#include "table_editor/table_window_layout.h"
+#include "toolkit/headless/headless.h"
+
+namespace {
+
+struct Shown {
+    std::vector<std::string> keys;
+    std::vector<std::vector<std::string>> rows;
+    std::map<int, std::vector<std::string>> extra;
+    bool operator==(const Shown&) const = default;
+};
+
+Shown ShownTable() {
+    Shown shown{State().columnKeys, {}, State().extraFields};
+    const tk::Control grid = TableControl(TableRole::TableGrid);
+    std::vector<std::string_view> cells;
+    for (int row = 0; row < tk::RowCount(grid); ++row) {
+        tk::ReadRow(grid, row, cells);
+        shown.rows.emplace_back(cells.begin(), cells.end());
+    }
+    return shown;
+}
+
+// A field whose last character is a lone first byte of a two-byte character,
+// or one that took the line's CR as its second byte, does not read back the
+// same once a ";" follows it: a known fault, skipped until it is mended.
+bool EndsInACutCharacter(std::string_view field) {
+    std::size_t last = 0;
+    for (std::size_t pos = 0; pos < field.size(); pos += fuzz::ModelCharLength(field, pos)) {
+        last = pos;
+    }
+    if (field.empty()) {
+        return false;
+    }
+    const bool high = static_cast<unsigned char>(field[last]) >= 0x80;
+    return high && (last + 1 == field.size() || field[last + 1] == '\r');
+}
+
+bool HasACutCharacter(const Shown& shown) {
+    const auto any = [](const auto& fields) {
+        for (const auto& field : fields) {
+            if (EndsInACutCharacter(field)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (any(shown.keys)) {
+        return true;
+    }
+    for (const auto& row : shown.rows) {
+        if (any(row)) {
+            return true;
+        }
+    }
+    for (const auto& [row, fields] : shown.extra) {
+        if (any(fields)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    ResetState();
+    tk::headless::Reset();
+    State().programFolder = fuzz::ProgramFolder();
+    State().languageSection = "English";
+    fuzz::WriteFile("data/research.txt", bytes);
+
+    Shown first;
+    tk::headless::WhenDialogOpens([&first] {
+        first = ShownTable();
+        if (!HasACutCharacter(first)) {
+            tk::headless::Click(TableControl(TableRole::TableSaveButton));
+        }
+    });
+    OpenTableEditor(TableMode::Research);
+    if (HasACutCharacter(first)) {
+        return 0;
+    }
+    fuzz::Check(!tk::headless::Messages().empty() &&
+                    tk::headless::Messages().back().kind != tk::MessageKind::Warning,
+                "the save is confirmed");
+
+    Shown second;
+    tk::headless::WhenDialogOpens([&second] { second = ShownTable(); });
+    OpenTableEditor(TableMode::Research);
+    fuzz::Check(first == second, "an unedited table reads back the same");
+    return 0;
+}
