@@ -11,11 +11,13 @@ struct BackupCopy {
     const char* target;  // in the day's folder
 };
 
+// The copy of ini.txt tells a later start that the day's backup is made, so
+// it comes last: a backup cut short by a crash is made again at the next start.
 constexpr BackupCopy kDataCopies[] = {
-    {"\\data\\ini.txt", "\\ini.txt"},
     {"\\data\\research.txt", "\\research.txt"},
     {"\\data\\genres1.txt", "\\genres1.txt"},
     {"\\data\\genres1_en.txt", "\\ggenres1_en.txt"},
+    {"\\data\\ini.txt", "\\ini.txt"},
 };
 
 // Copies source over target. A source that does not exist is nothing to copy;
