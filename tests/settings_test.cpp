@@ -311,4 +311,42 @@ TEST_F(Settings, ASaveWhoseProfileCannotBeReadWritesNothing) {
     }
 }
 
+TEST_F(Settings, BadSettingsFilesHaveADefinedOutcome) {
+    struct Case {
+        const char* what;
+        std::string settings, saved;
+    };
+    const Case cases[] = {
+        // Bytes pass through as they are, up to the first zero or 0x1A character.
+        {"binary bytes", "k;\x01\x02\xFF\xFE\x7F;\x80\r\n", "k;\x01\x02\xFF\xFE\x7F;\x80\r\n"},
+        {"UTF-16 with a byte-order mark: its first zero byte ends the text", "\xFF\xFEk\0;\0001\0"s,
+         "\xFF\xFEk"},
+        {"CR-only line ends", "a;1\rb;2\r", "a;1\rb;2\r"},
+        {"a lone first byte at the very end", "a;1\r\nb;\xB0", "a;1\r\nb;\xB0"},
+        {"a first byte before the line end takes the CR along", "a;\xB0\r\nb;2", "a;\xB0\r\nb;2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.Write("data/ini.txt", c.settings);
+        BuildWorkingProfile();
+        EXPECT_TRUE(WriteBackSettings(failure));
+        EXPECT_EQ(folder.Read("data/ini.txt"), c.saved);
+    }
+}
+
+TEST_F(Settings, AGameFolderOfAnyNameWorks) {
+    // Blanks, Chinese characters, and a GB18030 character whose second byte is
+    // the byte of "\\" (0x5C), in the program's code page.
+    const std::string name = "my game \xD6\xD0\xCE\xC4 \x95\x5C";
+    State().programFolder = folder.ProgramFolder() + "\\" + name;
+    std::filesystem::create_directories(SystemPathOf(State().programFolder + "\\data"));
+    const std::filesystem::path settings = SystemPathOf(SettingsFilePath());
+    std::ofstream(settings, std::ios::binary) << "a;1\r\nb;2\r\n";
+    BuildWorkingProfile();
+    StoreSettingValue("b", "20");
+    EXPECT_TRUE(WriteBackSettings(failure));
+    EXPECT_EQ(ReadBytes(settings), "a;1\r\nb;20\r\n");
+    EXPECT_TRUE(std::filesystem::exists(SystemPathOf(WorkingProfilePath())));
+}
+
 }  // namespace
