@@ -30,9 +30,7 @@ std::string ModelSaved(std::string_view profile) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    ResetState();
-    tk::headless::Reset();
-    State().programFolder = fuzz::ProgramFolder();
+    fuzz::StartFresh();
     fuzz::WriteFile("data/ini.txt", bytes);
 
     BuildWorkingProfile();

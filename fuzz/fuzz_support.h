@@ -12,7 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "app/app_state.h"
 #include "platform/posix/code_page.h"
+#include "toolkit/headless/headless.h"
 
 namespace fuzz {
 
@@ -42,6 +44,13 @@ inline const std::filesystem::path& Folder() {
 
 inline std::string ProgramFolder() {
     return ProgramPath(Folder().string());
+}
+
+// A run starts from the state a new process has, in the game folder.
+inline void StartFresh() {
+    ResetState();
+    tk::headless::Reset();
+    State().programFolder = ProgramFolder();
 }
 
 inline void WriteFile(const std::string& relative, std::string_view bytes) {

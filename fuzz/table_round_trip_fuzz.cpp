@@ -71,9 +71,7 @@ bool HasACutCharacter(const Shown& shown) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    ResetState();
-    tk::headless::Reset();
-    State().programFolder = fuzz::ProgramFolder();
+    fuzz::StartFresh();
     State().languageSection = "English";
     fuzz::WriteFile("data/research.txt", bytes);
 
