@@ -2,6 +2,7 @@
 // marker is a named event of the whole session, which the process lets go.
 #include <windows.h>
 
+#include "platform/platform.h"
 #include "platform/win32/win32_platform.h"
 #include "tests/game_folder.h"
 
