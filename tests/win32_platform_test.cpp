@@ -11,7 +11,6 @@
 
 #include "backup/daily_backup.h"
 #include "platform/platform.h"
-#include "platform/platform.h"
 #include "platform/win32/win32_platform.h"
 #include "tests/game_folder.h"
 
