@@ -33,6 +33,16 @@ void RememberWorkingProfile(std::string_view bytes) {
     State().workingProfileChecksum = Checksum(bytes);
 }
 
+// Remembers the working profile as it now is on disk. False when it cannot be read.
+bool RememberWorkingProfileOnDisk() {
+    std::string bytes;
+    if (!platform::ReadWholeFile(WorkingProfilePath(), bytes)) {
+        return false;
+    }
+    RememberWorkingProfile(bytes);
+    return true;
+}
+
 // Whether the working profile on disk is the one the program last wrote.
 bool WorkingProfileUnchanged() {
     const AppState& state = State();
@@ -60,19 +70,25 @@ bool LoadSettingsFile(std::string& failure) {
     return loaded;
 }
 
-// Writes loadText as the working profile, then closes the settings file,
-// which stays open meanwhile, and empties loadText.
-bool WriteLoadedProfile(std::string& failure) {
+// Closes the settings file a conversion holds open and empties loadText.
+void EndLoading() {
     AppState& state = State();
-    const bool written = WriteWholeFile(WorkingProfilePath(), state.loadText);
-    if (written) {
-        RememberWorkingProfile(state.loadText);
-    } else {
-        failure = FailureDetail(WorkingProfilePath());
-    }
     platform::CloseFile(state.conversionFile);
     state.conversionFile = 0;
     state.loadText.clear();
+}
+
+// Writes loadText as the working profile, then closes the settings file,
+// which stays open meanwhile, and empties loadText.
+bool WriteLoadedProfile(std::string& failure) {
+    const std::string& text = State().loadText;
+    const bool written = WriteWholeFile(WorkingProfilePath(), text);
+    if (written) {
+        RememberWorkingProfile(text);
+    } else {
+        failure = FailureDetail(WorkingProfilePath());
+    }
+    EndLoading();
     return written;
 }
 
@@ -91,9 +107,7 @@ bool RestoreWorkingProfile(std::string& failure) {
         if (failure.empty()) {
             failure = FailureDetail(SettingsFilePath());
         }
-        platform::CloseFile(state.conversionFile);
-        state.conversionFile = 0;
-        state.loadText.clear();
+        EndLoading();
         return false;
     }
     if (!WriteLoadedProfile(failure)) {
@@ -105,12 +119,10 @@ bool RestoreWorkingProfile(std::string& failure) {
             return false;
         }
     }
-    std::string bytes;
-    if (!platform::ReadWholeFile(WorkingProfilePath(), bytes)) {
+    if (!RememberWorkingProfileOnDisk()) {
         failure = FailureDetail(WorkingProfilePath());
         return false;
     }
-    RememberWorkingProfile(bytes);
     state.workingProfileIntact = true;
     return true;
 }
@@ -162,13 +174,8 @@ void StoreSettingValue(const std::string& key, const std::string& value) {
     }
     if (!WriteProfileValue(WorkingProfilePath(), "ini", key, value)) {
         state.workingProfileIntact = false;
-    } else if (state.workingProfileIntact) {
-        std::string bytes;
-        if (platform::ReadWholeFile(WorkingProfilePath(), bytes)) {
-            RememberWorkingProfile(bytes);
-        } else {
-            state.workingProfileIntact = false;
-        }
+    } else if (state.workingProfileIntact && !RememberWorkingProfileOnDisk()) {
+        state.workingProfileIntact = false;
     }
     auto stored = std::find_if(state.storedValues.begin(), state.storedValues.end(),
                                [&](const auto& entry) { return entry.first == key; });
