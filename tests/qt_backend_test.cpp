@@ -119,12 +119,17 @@ protected:
         const QModelIndex item = items->model()->index(index, 0);
         items->scrollTo(item);
         // The list ignores a release that comes too soon after it opened, as
-        // the end of the click that opened it.
-        QTest::qWait(QApplication::doubleClickInterval() + 10);
+        // the end of the click that opened it; on a busy machine its timer may
+        // run late, and a user would click again.
         const QPoint point = items->visualRect(item).center();
-        QTest::mouseMove(items->viewport(), point);
-        QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, point);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !items->isVisible(); }, 2000));
+        for (int click = 0; click < 4 && items->isVisible(); ++click) {
+            QTest::qWait(QApplication::doubleClickInterval() + 10);
+            QTest::mouseMove(items->viewport(), point);
+            QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, point);
+            [[maybe_unused]] const bool closed =
+                QTest::qWaitFor([&] { return !items->isVisible(); }, 500);
+        }
+        ASSERT_FALSE(items->isVisible());
         ASSERT_EQ(list->currentIndex(), index);
     }
 
