@@ -29,6 +29,10 @@ inline constexpr LanguageMessage kSettingsFileUnreadable{
     "29", "HELP", Warning,
     "data\\ini.txt could not be read in full, so the values shown may be empty. Save reads it "
     "again and writes nothing unless it can be read in full."};
+inline constexpr LanguageMessage kWorkingProfileUnwritable{
+    "30", "HELP", Warning,
+    "data\\nolt.ini could not be written, so the values shown may be empty. Save reads "
+    "data\\ini.txt again and writes nothing unless it can be read in full."};
 inline constexpr LanguageMessage kTableSaved{"4", "Info:", SystemModalInformation};
 inline constexpr LanguageMessage kRatingHint{"11", "Info:", SystemModalInformation};
 inline constexpr LanguageMessage kResearchHint{"14", "Info:", SystemModalInformation};

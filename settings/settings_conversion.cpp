@@ -52,19 +52,17 @@ bool WorkingProfileUnchanged() {
            Checksum(bytes) == state.workingProfileChecksum;
 }
 
-// Reads the settings file into loadText as working-profile text. False when
-// the file cannot be opened or read to its end; loadText then holds the heading
-// alone, as nothing is built from part of a file, and failure says why a read
-// failed.
+// Reads the settings file into loadText as working-profile text. False, with
+// the reason in failure, when the file cannot be opened or read to its end;
+// loadText then holds the heading alone, as nothing is built from part of a file.
 bool LoadSettingsFile(std::string& failure) {
     AppState& state = State();
     state.conversionFile = platform::OpenForUpdate(SettingsFilePath());
     std::string text;
-    bool loaded = state.conversionFile != 0;
-    if (loaded && !ReadWholeText(state.conversionFile, text)) {
+    const bool loaded = state.conversionFile != 0 && ReadWholeText(state.conversionFile, text);
+    if (!loaded) {
         failure = FailureDetail(SettingsFilePath());
         text.clear();
-        loaded = false;
     }
     state.loadText = ProfileTextOf(text);
     return loaded;
@@ -104,9 +102,6 @@ bool RestoreWorkingProfile(std::string& failure) {
     }
     state.workingProfileIntact = false;
     if (!LoadSettingsFile(failure)) {
-        if (failure.empty()) {
-            failure = FailureDetail(SettingsFilePath());
-        }
         EndLoading();
         return false;
     }
@@ -155,13 +150,17 @@ void BuildWorkingProfile() {
         ExitProgram(0);
     }
     // A settings file that cannot be opened or read in full gives a profile
-    // that holds the heading alone, and Save then reads the file again.
-    std::string failure;
-    const bool loaded = LoadSettingsFile(failure);
-    const bool readFailed = !failure.empty();
-    State().workingProfileIntact = WriteLoadedProfile(failure) && loaded;
-    if (readFailed) {
-        ShowLanguageMessage(messages::kSettingsFileUnreadable, failure);
+    // that holds the heading alone, and a profile that cannot be written shows
+    // no values; either way Save reads the settings file again.
+    std::string readFailure;
+    std::string writeFailure;
+    const bool loaded = LoadSettingsFile(readFailure);
+    const bool written = WriteLoadedProfile(writeFailure);
+    State().workingProfileIntact = loaded && written;
+    if (!loaded) {
+        ShowLanguageMessage(messages::kSettingsFileUnreadable, readFailure);
+    } else if (!written) {
+        ShowLanguageMessage(messages::kWorkingProfileUnwritable, writeFailure);
     }
 }
 

@@ -32,6 +32,26 @@ private:
     std::filesystem::path root_;
 };
 
+// The game folder's data folder as a small file system of its own, to fill
+// or make read-only: a tmpfs on Linux, where the test may mount one (as root).
+// Where it cannot be had, Available() is false and the rest does nothing.
+class SmallDataDisk {
+public:
+    explicit SmallDataDisk(const GameFolder& folder);
+    ~SmallDataDisk();
+    SmallDataDisk(const SmallDataDisk&) = delete;
+    SmallDataDisk& operator=(const SmallDataDisk&) = delete;
+
+    bool Available() const { return mounted_; }
+    void Fill() const;   // takes every free byte
+    void Empty() const;  // gives them back
+    void SetReadOnly(bool readOnly) const;
+
+private:
+    std::filesystem::path data_;
+    bool mounted_ = false;
+};
+
 std::string ReadBytes(const std::filesystem::path& path);
 
 // Whether a warning's text is the message's own text, then the file that

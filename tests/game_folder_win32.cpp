@@ -28,3 +28,10 @@ std::string ProgramPathOf(const std::filesystem::path& systemPath) {
 void UseNewInstanceMarker(const std::filesystem::path&) {
     platform::ReleaseInstanceMarkerForTest();
 }
+
+// Windows has no file system a test can make small or read-only on its own.
+SmallDataDisk::SmallDataDisk(const GameFolder& folder) : data_(folder.At("data")) {}
+SmallDataDisk::~SmallDataDisk() = default;
+void SmallDataDisk::Fill() const {}
+void SmallDataDisk::Empty() const {}
+void SmallDataDisk::SetReadOnly(bool) const {}

@@ -334,6 +334,81 @@ TEST_F(Settings, BadSettingsFilesHaveADefinedOutcome) {
     }
 }
 
+TEST_F(Settings, AReadOnlySettingsFileIsNeverReplaced) {
+    folder.Write("data/ini.txt", "a;1\r\nb;2\r\n");
+    namespace fs = std::filesystem;
+    const fs::perms readOnly =
+        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(folder.At("data/ini.txt"), readOnly);
+    // Where the file cannot be opened for writing, start-up says so and shows no values.
+    BuildWorkingProfile();
+    StoreSettingValue("b", "20");
+    EXPECT_FALSE(WriteBackSettings(failure));
+    EXPECT_NE(failure.find(platform::DisplayPath(Path("data\\ini.txt"))), std::string::npos);
+    EXPECT_EQ(folder.Read("data/ini.txt"), "a;1\r\nb;2\r\n");
+
+    fs::permissions(folder.At("data/ini.txt"), fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_TRUE(WriteBackSettings(failure));
+    EXPECT_EQ(folder.Read("data/ini.txt"), "a;1\r\nb;20\r\n");
+}
+
+TEST_F(Settings, AFullOrReadOnlyDiskLosesNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(const SmallDataDisk&, bool)> set;
+        // The warning at start-up: the settings file cannot be opened for
+        // writing on a read-only disk; the working profile cannot be written
+        // on a full one.
+        const char* startWarning;
+        const char* fileNamed;
+    };
+    const Case cases[] = {
+        {"a full disk", [](const SmallDataDisk& disk, bool on) { on ? disk.Fill() : disk.Empty(); },
+         "30", "data\\nolt.ini"},
+        {"a read-only disk", [](const SmallDataDisk& disk, bool on) { disk.SetReadOnly(on); }, "29",
+         "data\\ini.txt"},
+    };
+    for (const Case& c : cases) {
+        for (const bool fromTheStart : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (fromTheStart ? " from the start" : " at Save"));
+            GameFolder game;
+            SmallDataDisk disk(game);
+            if (!disk.Available()) {
+                GTEST_SKIP() << "no file system of the test's own here (Linux, as root)";
+            }
+            ResetState();
+            tk::headless::Reset();
+            State().programFolder = game.ProgramFolder();
+            State().languageSection = "English";
+            game.AddLanguageFile();
+            game.Write("data/ini.txt", "a;1\r\nb;2\r\n");
+            if (fromTheStart) {
+                c.set(disk, true);
+            }
+            BuildWorkingProfile();
+            StoreSettingValue("a", "10");
+            if (!fromTheStart) {
+                c.set(disk, true);
+            }
+            StoreSettingValue("b", "20");
+            EXPECT_FALSE(WriteBackSettings(failure));
+            EXPECT_EQ(game.Read("data/ini.txt"), "a;1\r\nb;2\r\n");
+            if (fromTheStart) {
+                ASSERT_EQ(tk::headless::Messages().size(), 1u);
+                EXPECT_TRUE(NamesFailure(tk::headless::Messages()[0].text,
+                                         ReadLanguageText(c.startWarning),
+                                         game.ProgramFolder() + "\\" + c.fileNamed));
+            } else {
+                EXPECT_TRUE(tk::headless::Messages().empty());
+            }
+
+            c.set(disk, false);
+            EXPECT_TRUE(WriteBackSettings(failure));
+            EXPECT_EQ(game.Read("data/ini.txt"), "a;10\r\nb;20\r\n");
+        }
+    }
+}
+
 TEST_F(Settings, AGameFolderOfAnyNameWorks) {
     // Blanks, Chinese characters, and a GB18030 character whose second byte is
     // the byte of "\\" (0x5C), in the program's code page.

@@ -252,6 +252,13 @@ bool ReplaceWholeFile(const std::string& path, std::string_view bytes) {
     if (!ReplaceTarget(path, target)) {
         return false;
     }
+    // A file that nobody may write is left alone, as Windows leaves a
+    // read-only file, even where the user's rights would allow the replace.
+    struct stat info {};
+    const bool exists = stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    if (exists && (info.st_mode & 0222) == 0) {
+        return Failed(EACCES);
+    }
     std::string temporary = FolderOf(target) + "/.brask-XXXXXX";
     if (Injected(FileCall::Open, EACCES)) {
         return Failed(errno);
@@ -261,8 +268,7 @@ bool ReplaceWholeFile(const std::string& path, std::string_view bytes) {
         return Failed(errno);
     }
     // Keep the permissions of the file being replaced; a new file gets the usual ones.
-    struct stat info {};
-    if (stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+    if (exists) {
         fchmod(fd, info.st_mode & 07777);
     } else {
         const mode_t mask = umask(0);

@@ -222,6 +222,11 @@ bool ReplaceWholeFile(const std::string& path, std::string_view bytes) {
     if (path.empty()) {
         return Failed(ERROR_PATH_NOT_FOUND);
     }
+    // A read-only file is never replaced.
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        return Failed(ERROR_ACCESS_DENIED);
+    }
     // The new content goes into a file of its own beside the target, reaches
     // the disk, and only then takes the target's name in one step.
     char temporary[MAX_PATH];
