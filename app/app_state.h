@@ -50,6 +50,9 @@ struct AppState {
     // Why a read error ended loading early, the file and the reason: such a
     // file is not written back.
     std::string tableReadFailure;
+    // The file began with a UTF-16 byte-order mark: written back as the table
+    // format writes it, every character of it would change.
+    bool tableInUtf16 = false;
     // The path chosen in the table window's open dialog; the dialog starts with it.
     std::string chosenPath;
 

@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "platform/platform.h"
 #include "settings/profile_access.h"
+#include "text/byte_text.h"
 
 std::string ReadLanguageText(std::string_view key, std::string_view defaultValue) {
     return ReadProfileValue(LanguageFilePath(), State().languageSection, key, defaultValue);
@@ -12,8 +13,12 @@ std::string FailureDetail(const std::string& path) {
     return platform::DisplayPath(path) + ": " + platform::LastFailure();
 }
 
-void ShowLanguageMessage(const LanguageMessage& message, const std::string& detail) {
+void ShowLanguageMessage(const LanguageMessage& message, const std::string& detail,
+                         std::initializer_list<MessageFill> fills) {
     std::string text = ReadLanguageText(message.key, message.fallback);
+    for (const MessageFill& fill : fills) {
+        text = ReplaceText(text, fill.mark, fill.text, 0, kAllReplacements, true);
+    }
     if (!detail.empty()) {
         text.append("\r\n\r\n").append(detail);
     }

@@ -1,6 +1,7 @@
 // Texts and messages from the language file, in the current language.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -41,8 +42,21 @@ inline constexpr LanguageMessage kCustomHint{"21", "Info:", SystemModalInformati
 inline constexpr LanguageMessage kPublished{"23", "HELP", SystemModalInformation};
 inline constexpr LanguageMessage kTableNotSaved{
     "26", "Info:", Warning,
-    "The table was not saved: its file could not be read or written in full. Your edits are "
-    "still in the window; save again once the problem is solved."};
+    "The table was not saved and its file was not changed: it could not be read or written in "
+    "full. Your edits are still in the window; save again once the problem is solved."};
+inline constexpr LanguageMessage kTableCellCut{
+    "31", "Info:", Warning,
+    "The table was not saved and its file was not changed: the cell in row {row}, column "
+    "{column} ends with half of a two-byte character, which would take the \";\" after it. "
+    "Mend that cell and save again. (Row 0 is the line of column keys.)"};
+inline constexpr LanguageMessage kTableInUtf16{
+    "32", "Info:", Warning,
+    "The table was not saved and its file was not changed: the file is UTF-16 text, which this "
+    "program cannot yet write without changing all of it."};
+inline constexpr LanguageMessage kTableNotOpened{
+    "33", "Info:", Warning,
+    "This table could not be opened for reading and writing, so it is shown empty and cannot be "
+    "saved:"};
 inline constexpr LanguageMessage kPublishIncomplete{
     "28", "HELP", Warning,
     "Publishing is incomplete: these files could not be copied into Brask Plus:"};
@@ -59,6 +73,13 @@ std::string ReadLanguageText(std::string_view key, std::string_view defaultValue
 // system writes it, and the system's reason.
 std::string FailureDetail(const std::string& path);
 
-// Shows the message's text under its caption, then detail on lines of its own
-// when there is any; returns when the user has dismissed it.
-void ShowLanguageMessage(const LanguageMessage& message, const std::string& detail = {});
+// A mark in a message's text and what takes its place, such as {"{row}", "3"}.
+struct MessageFill {
+    std::string_view mark;
+    std::string text;
+};
+
+// Shows the message's text, its marks filled, under its caption, then detail
+// on lines of its own when there is any; returns when the user has dismissed it.
+void ShowLanguageMessage(const LanguageMessage& message, const std::string& detail = {},
+                         std::initializer_list<MessageFill> fills = {});

@@ -42,6 +42,15 @@ bool ReadWholeFile(const std::string& path, std::string& bytes);
 // on disk holds the old content or the new one at every moment, never a part.
 bool ReplaceWholeFile(const std::string& path, std::string_view bytes);
 
+// The two halves of such a replace, for a file written piece by piece: a new,
+// empty file of a unique name in the folder of the file that path names, open
+// for reading and writing (0 on failure, with its name in temporary); then,
+// once it is written, flushed and closed, that file put in place of path in one
+// step. A read-only file is never replaced, and a symbolic link keeps leading
+// to the file replaced. Windows cannot replace a file that is open.
+FileNumber CreateFileBeside(const std::string& path, std::string& temporary);
+bool PutInPlace(const std::string& temporary, const std::string& path);
+
 // What changes whenever a file is replaced or written: lets readers keep a
 // parsed copy of a file while its version holds.
 struct FileVersion {

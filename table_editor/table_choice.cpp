@@ -17,23 +17,28 @@ std::string AfterLastSeparator(const std::string& path) {
 }
 
 // Keeps the file as it was before any edit, once a day: a copy already in
-// the day's folder is the day's first and stays.
-void BackUpChosenFile(const std::string& path) {
+// the day's folder is the day's first and stays. The day's folder is made when
+// missing (a program running since before midnight). False, with the reason
+// in failure, when the copy failed.
+bool BackUpChosenFile(const std::string& path, std::string& failure) {
     const AppState& state = State();
     const std::string dayFolder = InProgramFolder("\\toolsbak\\" + DayStamp());
-    if (state.openedFolderName == "data") {
-        const std::string target = dayFolder + "\\" + state.openedFileName;
-        if (!platform::PathExists(target)) {
-            platform::CopyFileOver(path, target);
-        }
-        return;
-    }
-    const std::string folder = dayFolder + "\\" + state.openedFolderName;
+    const bool inData = state.openedFolderName == "data";
+    const std::string folder = inData ? dayFolder : dayFolder + "\\" + state.openedFolderName;
     const std::string target = folder + "\\" + state.openedFileName;
-    if (!platform::PathExists(target)) {
-        platform::MakeFolder(folder);
-        platform::CopyFileOver(path, target);
+    if (platform::PathExists(target)) {
+        return true;
     }
+    platform::MakeFolder(InProgramFolder("\\toolsbak"));
+    platform::MakeFolder(dayFolder);
+    if (!inData) {
+        platform::MakeFolder(folder);
+    }
+    if (!platform::CopyFileOver(path, target)) {
+        failure = FailureDetail(target);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -49,7 +54,14 @@ void ChooseTableFile() {
     CloseFile(state.tableFile);
     state.tablePath = path;
     state.tableFile = OpenForUpdate(path);
+    const std::string notOpened = state.tableFile == 0 ? FailureDetail(path) : "";
     state.openedFileName = AfterLastSeparator(path);
     state.openedFolderName = AfterLastSeparator(platform::CurrentFolder());
-    BackUpChosenFile(path);
+    std::string backupFailure;
+    if (!BackUpChosenFile(path, backupFailure)) {
+        ShowLanguageMessage(messages::kBackupIncomplete, backupFailure);
+    }
+    if (!notOpened.empty()) {
+        ShowLanguageMessage(messages::kTableNotOpened, notOpened);
+    }
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "localisation/language_file.h"
+#include "platform/platform.h"
 #include "table_editor/cell_editor.h"
 #include "table_editor/column_keys.h"
 #include "table_editor/table_choice.h"
@@ -95,6 +96,7 @@ void TableWindowDestroyed() {
     state.extraFields.clear();
     state.headerWithoutFields = false;
     state.tableReadFailure.clear();
+    state.tableInUtf16 = false;
     state.chosenPath.clear();
 }
 
@@ -152,6 +154,11 @@ void OpenTableEditor(TableMode mode) {
     state.tableMode = mode;
     state.tablePath = TableFilePath(mode);
     state.tableFile = OpenForUpdate(state.tablePath);
+    // A game without this table opens the window for a file of the player's
+    // choice; a table that is there but cannot be used says why.
+    if (state.tableFile == 0 && platform::PathExists(state.tablePath)) {
+        ShowLanguageMessage(messages::kTableNotOpened, FailureDetail(state.tablePath));
+    }
     tk::OpenWindow(TableWindowLayout(HandleTableEvent), tk::WindowMode::Dialog);
 }
 
@@ -166,11 +173,13 @@ void LoadTable() {
     tk::RemoveAllRows(grid);
     state.columnKeys.clear();
     state.extraFields.clear();
+    state.tableReadFailure.clear();
 
     // The fields are views into line, each line's used before the next is read.
     std::string line;
     std::vector<std::string_view> fields;
     ReadLine(state.tableFile, line);
+    state.tableInUtf16 = line.starts_with("\xFF\xFE") || line.starts_with("\xFE\xFF");
     SplitFields(line, fields);
     state.headerWithoutFields = fields.empty();
     for (const std::string_view key : fields) {

@@ -92,6 +92,14 @@ FileNumber OpenForUpdate(const std::string& path) {
     return file;
 }
 
+FileNumber CreateBeside(const std::string& path, std::string& temporary) {
+    const FileNumber file = platform::CreateFileBeside(path, temporary);
+    if (file != 0) {
+        Files()[file] = TableFile{};
+    }
+    return file;
+}
+
 void MoveToStart(FileNumber file) {
     TableFile* state = Find(file);
     if (state == nullptr) {

@@ -13,6 +13,9 @@ using platform::FileNumber;
 
 // Opens an existing file for reading and writing at its start; 0 on failure.
 FileNumber OpenForUpdate(const std::string& path);
+// Creates a new file beside path, its name in temporary, to be written and then
+// put in path's place; 0 on failure.
+FileNumber CreateBeside(const std::string& path, std::string& temporary);
 void MoveToStart(FileNumber file);
 // The next line without its line end; the empty text at the end of the file.
 std::string ReadLine(FileNumber file);

@@ -1,10 +1,15 @@
 #include "table_editor/table_saving.h"
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "app/app_state.h"
 #include "localisation/language_file.h"
 #include "platform/platform.h"
 #include "table_editor/table_file.h"
 #include "table_editor/table_window_layout.h"
+#include "text/byte_text.h"
 
 namespace {
 
@@ -51,8 +56,90 @@ bool WriteTable(FileNumber file) {
     return FinishWriting(file);
 }
 
+// Whether a field's last character is the first byte of a two-byte character
+// standing alone: followed by ";" it would take the ";" as its second byte and
+// read back as a different field.
+bool EndsInCutCharacter(std::string_view field) {
+    if (field.empty() || static_cast<unsigned char>(field.back()) < 0x80) {
+        return false;
+    }
+    std::size_t last = 0;
+    for (std::size_t pos = 0; pos < field.size(); pos += CharLength(field, pos)) {
+        last = pos;
+    }
+    return last == field.size() - 1;
+}
+
+// The first field that cannot be written so that it reads back the same: its
+// row (0 for the header line, 1 for the first row) and column, both counted as
+// the player sees them. False when every field can.
+bool FindCutCharacter(int& row, int& column) {
+    const AppState& state = State();
+    const auto cutAt = [&](const auto& fields, int firstColumn) {
+        for (std::size_t at = 0; at < fields.size(); ++at) {
+            if (EndsInCutCharacter(fields[at])) {
+                column = firstColumn + static_cast<int>(at);
+                return true;
+            }
+        }
+        return false;
+    };
+    row = 0;
+    if (cutAt(state.columnKeys, 1)) {
+        return true;
+    }
+    const tk::Control grid = Role(TableGrid);
+    const int rows = tk::RowCount(grid);
+    std::vector<std::string_view> cells;
+    for (int at = 0; at < rows; ++at) {
+        row = at + 1;
+        tk::ReadRow(grid, at, cells);
+        if (cutAt(cells, 1)) {
+            return true;
+        }
+        if (auto extra = state.extraFields.find(at);
+            extra != state.extraFields.end() &&
+            cutAt(extra->second, 1 + static_cast<int>(cells.size()))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Writes the table into a new file beside its own, which then takes the place
+// of the file the window's path names: at every moment that file holds the old
+// table or the new one, whatever happened to the file first opened there. The
+// window's file is open again afterwards. False, with the reason in failure,
+// when the old table stays.
+bool ReplaceTableFile(std::string& failure) {
+    AppState& state = State();
+    std::string temporary;
+    const FileNumber file = CreateBeside(state.tablePath, temporary);
+    bool written = file != 0 && WriteTable(file);
+    if (!written) {
+        failure = FailureDetail(state.tablePath);
+    }
+    CloseFile(file);
+    if (!written) {
+        if (file != 0) {
+            platform::RemoveFile(temporary);
+        }
+        return false;
+    }
+    // Windows replaces no file that is open.
+    CloseFile(state.tableFile);
+    const bool replaced = platform::PutInPlace(temporary, state.tablePath);
+    if (!replaced) {
+        failure = FailureDetail(state.tablePath);
+    }
+    state.tableFile = OpenForUpdate(state.tablePath);
+    return replaced;
+}
+
 // Copies the chosen file into the publish folder: flat from a folder named
-// "data", else into a folder of its folder's name. False when the copy failed.
+// "data", else into a folder of its folder's name. A chosen file that is
+// itself the target (chosen inside the publish folder) is no copy. False when
+// the copy failed.
 bool CopyIntoPublishFolder(std::string& target) {
     const AppState& state = State();
     if (state.openedFolderName == "data") {
@@ -62,13 +149,22 @@ bool CopyIntoPublishFolder(std::string& target) {
         platform::MakeFolder(folder);
         target = folder + "\\" + state.openedFileName;
     }
-    return state.chosenPath.empty() || platform::CopyFileOver(state.chosenPath, target);
+    if (state.chosenPath.empty()) {
+        return true;
+    }
+    const platform::FileVersion source = platform::VersionOf(state.chosenPath);
+    const platform::FileVersion existing = platform::VersionOf(target);
+    if (source.exists && existing.exists && source.volume == existing.volume &&
+        source.id == existing.id) {
+        return true;
+    }
+    return platform::CopyFileOver(state.chosenPath, target);
 }
 
 }  // namespace
 
 void SaveTable() {
-    const AppState& state = State();
+    AppState& state = State();
     // Nothing is open to write to: no confirmation of a save that wrote nothing.
     if (state.tableFile == 0) {
         return;
@@ -78,10 +174,23 @@ void SaveTable() {
         ShowLanguageMessage(messages::kTableNotSaved, state.tableReadFailure);
         return;
     }
-    if (!WriteTable(state.tableFile)) {
-        ShowLanguageMessage(messages::kTableNotSaved, FailureDetail(state.tablePath));
+    if (state.tableInUtf16) {
+        ShowLanguageMessage(messages::kTableInUtf16, platform::DisplayPath(state.tablePath));
         return;
     }
+    if (int row = 0, column = 0; FindCutCharacter(row, column)) {
+        ShowLanguageMessage(messages::kTableCellCut, platform::DisplayPath(state.tablePath),
+                            {{"{row}", std::to_string(row)}, {"{column}", std::to_string(column)}});
+        return;
+    }
+    std::string failure;
+    if (!ReplaceTableFile(failure)) {
+        ShowLanguageMessage(messages::kTableNotSaved, failure);
+        return;
+    }
+    // Saved, but the window could not open the new file again: later saves
+    // have nothing to write to, and the player is told.
+    const std::string notOpened = state.tableFile == 0 ? FailureDetail(state.tablePath) : "";
     if (tk::IsShown(Role(OpenButton))) {
         std::string target;
         if (!CopyIntoPublishFolder(target)) {
@@ -90,4 +199,7 @@ void SaveTable() {
         }
     }
     ShowLanguageMessage(messages::kTableSaved);
+    if (!notOpened.empty()) {
+        ShowLanguageMessage(messages::kTableNotOpened, notOpened);
+    }
 }

@@ -156,6 +156,44 @@ bool ReplaceTarget(const std::string& path, std::string& target) {
     return true;
 }
 
+// A new file of a unique name beside target, open for reading and writing;
+// -1 on failure. It takes target's permissions when target is a file, else the
+// usual ones of a new file.
+int MakeFileBeside(const std::string& target, std::string& temporary) {
+    temporary = FolderOf(target) + "/.brask-XXXXXX";
+    if (Injected(FileCall::Open, EACCES)) {
+        return Failed(errno), -1;
+    }
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) {
+        return Failed(errno), -1;
+    }
+    struct stat info {};
+    if (stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        fchmod(fd, info.st_mode & 07777);
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        fchmod(fd, 0666 & ~mask);
+    }
+    return fd;
+}
+
+// Renames temporary over target in one step; the temporary file goes when that
+// fails. A file that nobody may write is left alone, as Windows leaves a
+// read-only file, even where the user's rights would allow the rename.
+bool MoveInPlace(const std::string& temporary, const std::string& target) {
+    struct stat info {};
+    const bool readOnly =
+        stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0222) == 0;
+    if (!readOnly && Rename(temporary, target)) {
+        return true;
+    }
+    const int cause = readOnly ? EACCES : lastFailure;
+    Unlink(temporary);
+    return Failed(cause);
+}
+
 }  // namespace
 
 std::string LastFailure() {
@@ -252,37 +290,49 @@ bool ReplaceWholeFile(const std::string& path, std::string_view bytes) {
     if (!ReplaceTarget(path, target)) {
         return false;
     }
-    // A file that nobody may write is left alone, as Windows leaves a
-    // read-only file, even where the user's rights would allow the replace.
-    struct stat info {};
-    const bool exists = stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-    if (exists && (info.st_mode & 0222) == 0) {
-        return Failed(EACCES);
-    }
-    std::string temporary = FolderOf(target) + "/.brask-XXXXXX";
-    if (Injected(FileCall::Open, EACCES)) {
-        return Failed(errno);
-    }
-    const int fd = mkstemp(temporary.data());
+    std::string temporary;
+    const int fd = MakeFileBeside(target, temporary);
     if (fd < 0) {
-        return Failed(errno);
-    }
-    // Keep the permissions of the file being replaced; a new file gets the usual ones.
-    if (exists) {
-        fchmod(fd, info.st_mode & 07777);
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        fchmod(fd, 0666 & ~mask);
+        return false;
     }
     bool ok = WriteAll(fd, bytes) && Flush(fd);
     ok = Close(fd) && ok;
-    if (ok && Rename(temporary, target)) {
-        return true;
+    if (!ok) {
+        const int cause = lastFailure;
+        Unlink(temporary);
+        return Failed(cause);
     }
-    const int cause = lastFailure;
-    Unlink(temporary);
-    return Failed(cause);
+    return MoveInPlace(temporary, target);
+}
+
+FileNumber CreateFileBeside(const std::string& path, std::string& temporary) {
+    std::string target;
+    if (path.empty()) {
+        return Failed(ENOENT), 0;
+    }
+    if (!ReplaceTarget(path, target)) {
+        return 0;
+    }
+    std::string systemTemporary;
+    const int fd = MakeFileBeside(target, systemTemporary);
+    if (fd < 0) {
+        return 0;
+    }
+    temporary = ProgramPath(systemTemporary);
+    return OpenFiles().Add(fd);
+}
+
+bool PutInPlace(const std::string& temporary, const std::string& path) {
+    std::string target;
+    if (temporary.empty() || path.empty()) {
+        return Failed(ENOENT);
+    }
+    if (!ReplaceTarget(path, target)) {
+        const int cause = lastFailure;
+        Unlink(SystemPath(temporary));
+        return Failed(cause);
+    }
+    return MoveInPlace(SystemPath(temporary), target);
 }
 
 FileVersion VersionOf(const std::string& path) {

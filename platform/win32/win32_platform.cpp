@@ -120,6 +120,44 @@ std::string FolderOf(const std::string& path) {
     return separator == std::string::npos ? std::string(".") : path.substr(0, separator);
 }
 
+// A new, empty file of a unique name in the folder of path, opened with access
+// and shared with nobody; its name in temporary. INVALID_HANDLE_VALUE on failure.
+HANDLE MakeFileBeside(const std::string& path, DWORD access, std::string& temporary) {
+    char name[MAX_PATH];
+    if (Injected(FileCall::Open, ERROR_ACCESS_DENIED) ||
+        GetTempFileNameA(FolderOf(path).c_str(), "brk", 0, name) == 0) {
+        Failed(GetLastError());
+        return INVALID_HANDLE_VALUE;
+    }
+    temporary = name;
+    const HANDLE handle = OpenFile(name, access, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD cause = lastFailure;
+        Remove(name);
+        Failed(cause);
+    }
+    return handle;
+}
+
+// Moves temporary over path in one step; the temporary file goes when that
+// fails. A read-only file is never replaced.
+bool MoveInPlace(const std::string& temporary, const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const bool readOnly =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    DWORD cause = ERROR_ACCESS_DENIED;
+    if (!readOnly) {
+        if (!Injected(FileCall::Replace, ERROR_ACCESS_DENIED) &&
+            MoveFileExA(temporary.c_str(), path.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            return true;
+        }
+        cause = GetLastError();
+    }
+    Remove(temporary.c_str());
+    return Failed(cause);
+}
+
 }  // namespace
 
 std::string LastFailure() {
@@ -222,36 +260,36 @@ bool ReplaceWholeFile(const std::string& path, std::string_view bytes) {
     if (path.empty()) {
         return Failed(ERROR_PATH_NOT_FOUND);
     }
-    // A read-only file is never replaced.
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-        return Failed(ERROR_ACCESS_DENIED);
-    }
     // The new content goes into a file of its own beside the target, reaches
     // the disk, and only then takes the target's name in one step.
-    char temporary[MAX_PATH];
-    if (Injected(FileCall::Open, ERROR_ACCESS_DENIED) ||
-        GetTempFileNameA(FolderOf(path).c_str(), "brk", 0, temporary) == 0) {
-        return Failed(GetLastError());
+    std::string temporary;
+    const HANDLE handle = MakeFileBeside(path, GENERIC_WRITE, temporary);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return false;
     }
-    const HANDLE handle =
-        OpenFile(temporary, GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL);
-    bool ok = handle != INVALID_HANDLE_VALUE;
-    if (ok) {
-        ok = WriteAll(handle, bytes) && Flush(handle);
-        ok = Close(handle) && ok;
+    bool ok = WriteAll(handle, bytes) && Flush(handle);
+    ok = Close(handle) && ok;
+    if (!ok) {
+        const DWORD cause = lastFailure;
+        Remove(temporary.c_str());
+        return Failed(cause);
     }
-    if (ok) {
-        if (!Injected(FileCall::Replace, ERROR_ACCESS_DENIED) &&
-            MoveFileExA(temporary, path.c_str(),
-                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            return true;
-        }
-        Failed(GetLastError());
+    return MoveInPlace(temporary, path);
+}
+
+FileNumber CreateFileBeside(const std::string& path, std::string& temporary) {
+    if (path.empty()) {
+        return Failed(ERROR_PATH_NOT_FOUND), 0;
     }
-    const DWORD cause = lastFailure;
-    Remove(temporary);
-    return Failed(cause);
+    const HANDLE handle = MakeFileBeside(path, GENERIC_READ | GENERIC_WRITE, temporary);
+    return handle == INVALID_HANDLE_VALUE ? 0 : OpenFiles().Add(handle);
+}
+
+bool PutInPlace(const std::string& temporary, const std::string& path) {
+    if (temporary.empty() || path.empty()) {
+        return Failed(ERROR_PATH_NOT_FOUND);
+    }
+    return MoveInPlace(temporary, path);
 }
 
 FileVersion VersionOf(const std::string& path) {
