@@ -1,11 +1,13 @@
-// Every system call that the settings paths make, failed in turn, and a crash
-// between any two: afterwards every file holds its old or its new content,
-// nothing was confirmed that did not happen, and nothing the player had is lost.
+// Every system call that the settings and table paths make, failed in turn,
+// and a crash between any two: afterwards every file holds its old or its new
+// content, nothing was confirmed that did not happen, and nothing the player
+// had is lost.
 #include <functional>
 
 #include "backup/daily_backup.h"
 #include "localisation/language_file.h"
 #include "platform/platform.h"
+#include "table_editor/table_window_layout.h"
 #include "tests/app_fixture.h"
 
 namespace {
@@ -176,6 +178,118 @@ TEST_F(FaultInjection, Save) {
             if (!crashed) {
                 EXPECT_TRUE(saved == kEdited || !Shown().empty()) << "a failure not shown";
                 SaveAgainKeepsEverything();
+            }
+        });
+}
+
+// A table chosen in the table window, edited and saved, with its publish copy.
+const std::string kTable = "name;start;\r\nA;1976;\r\n";
+const std::string kEditedTable = "name;start;\r\nA;1980;\r\n";
+const std::string kOldPublished = "name;\r\nold;\r\n";
+
+class TableFaultInjection : public FaultInjection {
+protected:
+    void SetUp() override {
+        FaultInjection::SetUp();
+        StartAgain();
+    }
+
+    static tk::Control T(int role) { return TableControl(role); }
+
+    // Runs actions inside the table window opened for a file of the player's choice.
+    void InTableWindow(std::function<void()> actions) {
+        headless::WhenDialogOpens(std::move(actions));
+        headless::Click(Role(CustomButton));
+    }
+
+    void Choose(const std::string& relative) {
+        headless::AnswerOpenDialog(folder.ProgramFolder() + "\\" + relative);
+        headless::Click(T(TableRole::OpenButton));
+    }
+
+    static void EditStart() {
+        headless::DoubleClick(T(TableRole::TableGrid), 75, headless::kHeaderHeight + 5);
+        headless::Type("1980");
+        headless::ReleaseKey(13);
+    }
+};
+
+TEST_F(TableFaultInjection, TableSaveWithItsPublishCopy) {
+    InTableWindow([&] {
+        EveryCallFails(
+            [&] {
+                folder.Write("mods/table.txt", kTable);
+                folder.Write("Brask Plus/mods/table.txt", kOldPublished);
+                Choose("mods\\table.txt");
+                EditStart();
+            },
+            [&] { headless::Click(T(TableRole::TableSaveButton)); },
+            [&](bool crashed) {
+                const std::string table = folder.Read("mods/table.txt");
+                const std::string published = folder.Read("Brask Plus/mods/table.txt");
+                EXPECT_TRUE(table == kTable || table == kEditedTable)
+                    << testing::PrintToString(table);
+                EXPECT_TRUE(published == kOldPublished || published == kEditedTable)
+                    << testing::PrintToString(published);
+                if (Showed(ReadLanguageText("4"))) {
+                    EXPECT_EQ(table, kEditedTable) << "\"saved\" for what did not reach the disk";
+                    EXPECT_EQ(published, kEditedTable) << "\"saved\" without its publish copy";
+                } else {
+                    EXPECT_FALSE(Shown().empty()) << "a failure not shown";
+                }
+                if (!crashed && State().tableFile != 0) {
+                    // Saving again puts everything right.
+                    headless::Click(T(TableRole::TableSaveButton));
+                    EXPECT_EQ(Messages().back().text, ReadLanguageText("4"));
+                    EXPECT_EQ(folder.Read("mods/table.txt"), kEditedTable);
+                    EXPECT_EQ(folder.Read("Brask Plus/mods/table.txt"), kEditedTable);
+                }
+            });
+    });
+}
+
+TEST_F(TableFaultInjection, BackupOfAChosenTable) {
+    const std::filesystem::path copy = Day() / "mods" / "table.txt";
+    folder.Write("mods/table.txt", kTable);
+    InTableWindow([&] {
+        EveryCallFails([&] { std::filesystem::remove_all(Day() / "mods"); },
+                       [&] { Choose("mods\\table.txt"); },
+                       [&](bool) {
+                           const bool copied = std::filesystem::exists(copy);
+                           EXPECT_TRUE(!copied || ReadBytes(copy) == kTable);
+                           bool warned = false;
+                           for (const std::string& text : Shown()) {
+                               warned = warned || text.starts_with(ReadLanguageText("27"));
+                           }
+                           EXPECT_TRUE(copied || warned) << "a backup that failed in silence";
+                           EXPECT_EQ(folder.Read("mods/table.txt"), kTable);
+                       });
+    });
+}
+
+TEST_F(FaultInjection, Publish) {
+    const std::pair<const char*, const char*> published[] = {
+        {"data/4/trainings.txt", "Brask Plus/data/4/trainings.txt"},
+        {"data/genres1.txt", "Brask Plus/genres1.txt"},
+        {"data/ini.txt", "Brask Plus/ini.txt"},
+        {"data/research.txt", "Brask Plus/research.txt"},
+    };
+    platform::RecordFileBrowserStarts();
+    EveryCallFails(
+        [&] {
+            FreshStart();
+            std::filesystem::remove_all(folder.At("Brask Plus"));
+        },
+        [&] { headless::Click(Role(PublishButton)); },
+        [&](bool) {
+            bool complete = true;
+            for (const auto& [source, target] : published) {
+                const bool exists = folder.Exists(target);
+                EXPECT_TRUE(!exists || folder.Read(target) == folder.Read(source)) << target;
+                complete = complete && exists;
+            }
+            if (Showed(ReadLanguageText("23"))) {
+                EXPECT_TRUE(complete) << "a publish confirmed that is incomplete";
             }
         });
 }

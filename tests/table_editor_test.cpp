@@ -1,6 +1,7 @@
 // The table window as a user drives it: open a table from a button, read it,
 // double-click a cell, type, Enter, save, choose another file, close.
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "backup/daily_backup.h"
@@ -10,10 +11,12 @@
 #include "table_editor/table_file.h"
 #include "table_editor/table_window_layout.h"
 #include "tests/app_fixture.h"
+#include "text/byte_text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 namespace headless = tk::headless;
 
 using namespace TableRole;
@@ -329,6 +332,218 @@ TEST_F(TableEditor, ATableThatCannotBeWrittenOrReadWholeIsNotSaved) {
                                  folder.ProgramFolder() + "\\data\\genres1.txt"));
     });
     EXPECT_EQ(folder.Read("data/genres1.txt"), table);
+}
+
+TEST_F(TableEditor, ASaveGoesToThePathTheWindowShows) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> meanwhile;
+    };
+    const Case cases[] = {
+        {"deleted", [](const fs::path& table) { fs::remove(table); }},
+        {"moved away, another file in its place",
+         [](const fs::path& table) {
+             fs::rename(table, table.parent_path() / "moved.txt");
+             std::ofstream(table, std::ios::binary) << "other;\r\n";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.Write("data/genres1.txt", "name;start;\r\nA;1976;\r\n");
+        InTable(RatingButton, [&] {
+            c.meanwhile(folder.At("data/genres1.txt"));
+            EditCell(0, 1, "1980");
+            headless::Click(T(TableSaveButton));
+            EXPECT_EQ(Messages().back().text, ReadLanguageText("4"));
+            EXPECT_EQ(folder.Read("data/genres1.txt"), "name;start;\r\nA;1980;\r\n");
+            // And again: the window holds the file that is now there.
+            EditCell(0, 1, "1990");
+            headless::Click(T(TableSaveButton));
+            EXPECT_EQ(folder.Read("data/genres1.txt"), "name;start;\r\nA;1990;\r\n");
+        });
+    }
+    EXPECT_EQ(folder.Read("data/moved.txt"), "name;start;\r\nA;1976;\r\n");
+}
+
+TEST_F(TableEditor, AFullDiskLeavesTheOldTableWhole) {
+    SmallDataDisk disk(folder);
+    if (!disk.Available()) {
+        GTEST_SKIP() << "no file system of the test's own here (Linux, as root)";
+    }
+    const std::string table = "name;start;\r\nA;1976;\r\n";
+    folder.Write("data/genres1.txt", table);
+    InTable(RatingButton, [&] {
+        // A save that makes the file longer than the disk has room for.
+        EditCell(0, 0, std::string(80000, 'x'));
+        disk.Fill();
+        headless::Click(T(TableSaveButton));
+        EXPECT_TRUE(NamesFailure(Messages().back().text, ReadLanguageText("26"),
+                                 folder.ProgramFolder() + "\\data\\genres1.txt"));
+        EXPECT_EQ(folder.Read("data/genres1.txt"), table);
+        disk.Empty();
+        EditCell(0, 0, "B");
+        headless::Click(T(TableSaveButton));
+        EXPECT_EQ(Messages().back().text, ReadLanguageText("4"));
+    });
+    EXPECT_EQ(folder.Read("data/genres1.txt"), "name;start;\r\nB;1976;\r\n");
+}
+
+// A field whose last byte starts a two-byte character would take the ";"
+// written after it: the save refuses and names the cell, and the player can
+// mend it and save again.
+TEST_F(TableEditor, ACellEndingInACutCharacterIsNamedAndNothingIsWritten) {
+    struct Case {
+        const char* what;
+        std::string table;
+        int row, column;   // as the warning names them
+        int mendRow = -1;  // the grid's row and column to mend, if any
+        int mendColumn = -1;
+        std::string saved;
+    };
+    const Case cases[] = {
+        {"a lone first byte at the end of the file", "name;start;\r\nA;\xB0", 1, 2, 0, 1,
+         "name;start;\r\nA;m;\r\n"},
+        {"a first byte that took the line's CR", "name;start;\r\nA;\xB0\r\nB;2;\r\n", 1, 2, 0, 1,
+         "name;start;\r\nA;m;\r\nB;2;\r\n"},
+        {"a UTF-8 character read as two-byte characters", "name;\r\n\xE4\xB8\xAD\r\n", 1, 1, 0, 0,
+         "name;\r\nm;\r\n"},
+        {"in a field beyond the header", "name;\r\nA;x\xB0", 1, 2, -1, -1, ""},
+        {"in a header key", "name\xB0\r\nA;\r\n", 0, 1, -1, -1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.Write("data/genres1.txt", c.table);
+        InTable(RatingButton, [&] {
+            headless::Click(T(TableSaveButton));
+            ASSERT_FALSE(Messages().empty());
+            EXPECT_EQ(Messages().back().kind, tk::MessageKind::Warning);
+            std::string named = ReadLanguageText("31");
+            named = ReplaceText(named, "{row}", std::to_string(c.row), 0, kAllReplacements, true);
+            named =
+                ReplaceText(named, "{column}", std::to_string(c.column), 0, kAllReplacements, true);
+            EXPECT_EQ(Messages().back().text,
+                      named + "\r\n\r\n" +
+                          platform::DisplayPath(folder.ProgramFolder() + "\\data\\genres1.txt"));
+            EXPECT_EQ(folder.Read("data/genres1.txt"), c.table);
+            if (c.mendRow >= 0) {
+                EditCell(c.mendRow, c.mendColumn, "m");
+                headless::Click(T(TableSaveButton));
+                EXPECT_EQ(Messages().back().text, ReadLanguageText("4"));
+                EXPECT_EQ(folder.Read("data/genres1.txt"), c.saved);
+            }
+        });
+    }
+}
+
+TEST_F(TableEditor, BadTablesHaveADefinedOutcome) {
+    struct Case {
+        const char* what;
+        std::string table;
+        std::string saved;         // after open and save, unedited
+        const char* refusal = "";  // the MessageKey of a save refused
+    };
+    std::string manyColumns;
+    for (int i = 0; i < 2000000; ++i) {
+        manyColumns += "k;";
+    }
+    std::string emptyLines;
+    for (int i = 0; i < 1000000; ++i) {
+        emptyLines += "\r\n";
+    }
+    const std::string longLine = "name;" + std::string(200u << 20, 'x') + ";\r\n";
+    const Case cases[] = {
+        {"a 200 MB table on one line", longLine, longLine},
+        {"a header of two million columns", manyColumns + "\r\nA;\r\n",
+         manyColumns + "\r\nA;" + std::string(1999999, ';') + "\r\n"},
+        {"a million empty lines: rows without fields go", "name;\r\n" + emptyLines + "A;\r\n",
+         "name;\r\nA;\r\n"},
+        {"bytes that are no GBK character", "name;\r\n\x80\xFF;\xFF ;\x81\x7F;\r\n",
+         "name;\r\n\x80\xFF;\xFF ;\x81\x7F;\r\n"},
+        {"CR-only line ends: one line", "a;b\rc;d\r", "a;b\rc;d;\r\n"},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBFname;\r\nA;\r\n",
+         "\xEF\xBB\xBFname;\r\nA;\r\n"},
+        {"UTF-16 with a byte-order mark", "\xFF\xFEn\0;\0\r\0\n\0A\0;\0"s,
+         "\xFF\xFEn\0;\0\r\0\n\0A\0;\0"s, "32"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.Write("data/genres1.txt", c.table);
+        InTable(RatingButton, [&] { headless::Click(T(TableSaveButton)); });
+        EXPECT_EQ(folder.Read("data/genres1.txt") == c.saved, true);
+        const std::string said = *c.refusal ? ReadLanguageText(c.refusal) : ReadLanguageText("4");
+        EXPECT_EQ(Messages().back().text.substr(0, said.size()), said);
+    }
+}
+
+TEST_F(TableEditor, TablesThatCannotBeUsedSaySo) {
+    const std::string root = folder.ProgramFolder();
+    // A folder where the table should be cannot be opened as one.
+    fs::create_directories(folder.At("data/research.txt"));
+    InTable(ResearchButton, [&] {
+        ASSERT_FALSE(Messages().empty());
+        EXPECT_TRUE(NamesFailure(Messages().back().text, ReadLanguageText("33"),
+                                 root + "\\data\\research.txt"));
+        EXPECT_TRUE(tk::IsShown(T(OpenButton)));
+    });
+
+    // A read-only file is never replaced: where it can be opened, its save fails.
+    folder.Write("data/genres1.txt", "name;\r\nA;\r\n");
+    fs::permissions(folder.At("data/genres1.txt"),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    InTable(RatingButton, [&] {
+        if (State().tableFile != 0) {
+            EditCell(0, 0, "B");
+            headless::Click(T(TableSaveButton));
+            EXPECT_TRUE(NamesFailure(Messages().back().text, ReadLanguageText("26"),
+                                     root + "\\data\\genres1.txt"));
+        } else {
+            EXPECT_TRUE(NamesFailure(Messages().back().text, ReadLanguageText("33"),
+                                     root + "\\data\\genres1.txt"));
+        }
+    });
+    EXPECT_EQ(folder.Read("data/genres1.txt"), "name;\r\nA;\r\n");
+    fs::permissions(folder.At("data/genres1.txt"), fs::perms::owner_write, fs::perm_options::add);
+
+    // The backup of a chosen file: a file where the day's folder should be.
+    fs::remove_all(folder.At("toolsbak"));
+    folder.Write("toolsbak/" + SystemPathOf(DayStamp()).string(), "in the way");
+    folder.Write("data/3/trainings.txt", "name;\r\nA;\r\n");
+    InTable(CustomButton, [&] {
+        headless::AnswerOpenDialog(root + "\\data\\3\\trainings.txt");
+        headless::Click(T(OpenButton));
+        ASSERT_FALSE(Messages().empty());
+        EXPECT_TRUE(NamesFailure(Messages().back().text, ReadLanguageText("27"),
+                                 root + "\\toolsbak\\" + DayStamp() + "\\3\\trainings.txt"));
+        EXPECT_EQ(Cells(), (std::vector<std::vector<std::string>>{{"A"}}))
+            << "it opens all the same";
+    });
+}
+
+TEST_F(TableEditor, ABackupOnOpeningMakesTheDaysFolderWhenItIsMissing) {
+    // A program running since before midnight: today's folder is not there yet.
+    fs::remove_all(folder.At("toolsbak"));
+    folder.Write("data/3/trainings.txt", "name;\r\nA;\r\n");
+    InTable(CustomButton, [&] {
+        headless::AnswerOpenDialog(folder.ProgramFolder() + "\\data\\3\\trainings.txt");
+        headless::Click(T(OpenButton));
+    });
+    EXPECT_EQ(ReadBytes(folder.At("toolsbak") / SystemPathOf(DayStamp()) / "3" / "trainings.txt"),
+              "name;\r\nA;\r\n");
+}
+
+TEST_F(TableEditor, ATableChosenInThePublishFolderIsNoCopyOfItself) {
+    folder.Write("Brask Plus/3/trainings.txt", "name;\r\nA;\r\n");
+    InTable(CustomButton, [&] {
+        headless::AnswerOpenDialog(folder.ProgramFolder() + "\\Brask Plus\\3\\trainings.txt");
+        headless::Click(T(OpenButton));
+        for (const char* text : {"B", "C"}) {
+            EditCell(0, 0, text);
+            headless::Click(T(TableSaveButton));
+            EXPECT_EQ(Messages().back().text, ReadLanguageText("4"));
+            EXPECT_EQ(folder.Read("Brask Plus/3/trainings.txt"),
+                      "name;\r\n" + std::string(text) + ";\r\n");
+        }
+    });
 }
 
 TEST_F(TableEditor, NoConfirmationWhenNoFileWasOpen) {
