@@ -335,23 +335,33 @@ TEST_F(TableEditor, ATableThatCannotBeWrittenOrReadWholeIsNotSaved) {
 }
 
 TEST_F(TableEditor, ASaveGoesToThePathTheWindowShows) {
+    // What another program does meanwhile; false where the system does not
+    // let it (Windows keeps a file open in the window from being deleted).
     struct Case {
         const char* what;
-        std::function<void(const fs::path&)> meanwhile;
+        std::function<bool(const fs::path&)> meanwhile;
     };
     const Case cases[] = {
-        {"deleted", [](const fs::path& table) { fs::remove(table); }},
+        {"deleted",
+         [](const fs::path& table) {
+             std::error_code error;
+             return fs::remove(table, error);
+         }},
         {"moved away, another file in its place",
          [](const fs::path& table) {
-             fs::rename(table, table.parent_path() / "moved.txt");
+             std::error_code error;
+             fs::rename(table, table.parent_path() / "moved.txt", error);
              std::ofstream(table, std::ios::binary) << "other;\r\n";
+             return !error;
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         folder.Write("data/genres1.txt", "name;start;\r\nA;1976;\r\n");
         InTable(RatingButton, [&] {
-            c.meanwhile(folder.At("data/genres1.txt"));
+            if (!c.meanwhile(folder.At("data/genres1.txt"))) {
+                return;
+            }
             EditCell(0, 1, "1980");
             headless::Click(T(TableSaveButton));
             EXPECT_EQ(Messages().back().text, ReadLanguageText("4"));
@@ -362,7 +372,9 @@ TEST_F(TableEditor, ASaveGoesToThePathTheWindowShows) {
             EXPECT_EQ(folder.Read("data/genres1.txt"), "name;start;\r\nA;1990;\r\n");
         });
     }
-    EXPECT_EQ(folder.Read("data/moved.txt"), "name;start;\r\nA;1976;\r\n");
+    if (folder.Exists("data/moved.txt")) {
+        EXPECT_EQ(folder.Read("data/moved.txt"), "name;start;\r\nA;1976;\r\n");
+    }
 }
 
 TEST_F(TableEditor, AFullDiskLeavesTheOldTableWhole) {
@@ -506,7 +518,8 @@ TEST_F(TableEditor, TablesThatCannotBeUsedSaySo) {
 
     // The backup of a chosen file: a file where the day's folder should be.
     fs::remove_all(folder.At("toolsbak"));
-    folder.Write("toolsbak/" + SystemPathOf(DayStamp()).string(), "in the way");
+    fs::create_directories(folder.At("toolsbak"));
+    std::ofstream(folder.At("toolsbak") / SystemPathOf(DayStamp())) << "in the way";
     folder.Write("data/3/trainings.txt", "name;\r\nA;\r\n");
     InTable(CustomButton, [&] {
         headless::AnswerOpenDialog(root + "\\data\\3\\trainings.txt");
