@@ -394,4 +394,129 @@ TEST_F(ProgramOnWin32, AFileChosenInTheOpenDialogIsLoadedAndItsFolderIsCurrent) 
     EXPECT_TRUE(Script::Done());
 }
 
+// A warning shown while the table window, which stays on top, is open comes up
+// above it, and the table window has its own button in the task bar.
+TEST_F(ProgramOnWin32, AWarningComesUpAboveTheTableWindow) {
+    using namespace TableRole;
+    HWND box = nullptr;
+    Script script({
+        [&] {
+            PostMessageA(Handle(SettingsControl(SettingsRole::RatingButton)), BM_CLICK, 0, 0);
+            return true;
+        },
+        [&] { return Table() != nullptr && IsWindowVisible(Table()); },
+        [&] {
+            EXPECT_NE(GetWindowLongPtrA(Table(), GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+            EXPECT_NE(GetWindowLongPtrA(Table(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+            tk::win32::RecordMessageBoxes(false);
+            platform::FailNextCall(platform::FileCall::Write);
+            PostMessageA(Handle(TableControl(TableSaveButton)), BM_CLICK, 0, 0);
+            return true;
+        },
+        [&] {
+            box = FindWindowA("#32770", "Info:");
+            return box != nullptr && IsWindowVisible(box);
+        },
+        [&] {
+            EXPECT_TRUE((GetWindowLongPtrA(box, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0 ||
+                        GetWindow(box, GW_OWNER) == Table());
+            bool tableBelow = false;
+            for (HWND below = GetWindow(box, GW_HWNDNEXT); below != nullptr;
+                 below = GetWindow(below, GW_HWNDNEXT)) {
+                tableBelow = tableBelow || below == Table();
+            }
+            EXPECT_TRUE(tableBelow) << "the box lies beneath the table window";
+            PostMessageA(box, WM_COMMAND, IDOK, 0);
+            return true;
+        },
+        [&] { return !IsWindow(box); },
+        [&] {
+            tk::win32::RecordMessageBoxes(true);
+            PostMessageA(Table(), WM_CLOSE, 0, 0);
+            return true;
+        },
+        [&] { return Table() == nullptr; },
+        [&] {
+            PostMessageA(Main(), WM_CLOSE, 0, 0);
+            return true;
+        },
+    });
+    EXPECT_EQ(RunProgram(folder.ProgramFile()), 0);
+    EXPECT_TRUE(Script::Done());
+}
+
+// Another program taken to the front while the cell editor is open commits
+// the edit; back in the table window, the keys go to a control on screen, not
+// into the hidden editor and from there into the cell.
+TEST_F(ProgramOnWin32, SwitchingProgramsDuringACellEditLeavesNoHiddenFocus) {
+    using namespace TableRole;
+    HWND other = nullptr;
+    Script script({
+        [&] {
+            PostMessageA(Handle(SettingsControl(SettingsRole::RatingButton)), BM_CLICK, 0, 0);
+            return true;
+        },
+        [&] { return Table() != nullptr && IsWindowVisible(Table()); },
+        [&] {
+            RECT cell{LVIR_BOUNDS, 2, 0, 0};
+            SendMessageA(Grid(), LVM_GETSUBITEMRECT, 3, reinterpret_cast<LPARAM>(&cell));
+            PostMessageA(Grid(), WM_LBUTTONDBLCLK, MK_LBUTTON,
+                         MAKELPARAM(cell.left + 5, cell.top + 5));
+            return true;
+        },
+        [&] { return IsWindowVisible(Editor()) && GetFocus() == Editor(); },
+        [&] {
+            for (const char c : std::string("42")) {
+                PostMessageA(Editor(), WM_CHAR, static_cast<unsigned char>(c), 0);
+            }
+            return true;
+        },
+        [&] {
+            other =
+                CreateWindowExA(0, "STATIC", "another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
+                                0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+            SetForegroundWindow(other);
+            SetActiveWindow(other);
+            return true;
+        },
+        [&] { return !IsWindowVisible(Editor()); },
+        [&] {
+            EXPECT_EQ(tk::CellText(TableControl(TableGrid), 3, 2), "42");
+            SetForegroundWindow(Table());
+            SetActiveWindow(Table());
+            return true;
+        },
+        [&] { return GetActiveWindow() == Table(); },
+        [&] {
+            const HWND focus = GetFocus();
+            EXPECT_NE(focus, Editor());
+            EXPECT_TRUE(focus == nullptr || (IsWindowVisible(focus) && IsWindowEnabled(focus)));
+            if (focus != nullptr) {
+                for (const char c : std::string("xy")) {
+                    PostMessageA(focus, WM_CHAR, static_cast<unsigned char>(c), 0);
+                }
+            }
+            return true;
+        },
+        [&] {
+            // The focus moves on, as a click elsewhere would move it.
+            SetFocus(Grid());
+            return true;
+        },
+        [&] {
+            EXPECT_EQ(tk::CellText(TableControl(TableGrid), 3, 2), "42");
+            DestroyWindow(other);
+            PostMessageA(Table(), WM_CLOSE, 0, 0);
+            return true;
+        },
+        [&] { return Table() == nullptr; },
+        [&] {
+            PostMessageA(Main(), WM_CLOSE, 0, 0);
+            return true;
+        },
+    });
+    EXPECT_EQ(RunProgram(folder.ProgramFile()), 0);
+    EXPECT_TRUE(Script::Done());
+}
+
 }  // namespace

@@ -19,6 +19,17 @@ namespace {
 
 bool recordMessageBoxes = false;
 
+// The window of ours on screen that stays above all others, if any.
+HWND WindowOnTop() {
+    for (const auto& [number, window] : Sys().windows) {
+        if ((GetWindowLongPtrA(window.hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0 &&
+            IsWindowVisible(window.hwnd)) {
+            return window.hwnd;
+        }
+    }
+    return nullptr;
+}
+
 std::vector<win32::RecordedMessageBox>& RecordedBoxes() {
     static std::vector<win32::RecordedMessageBox> boxes;
     return boxes;
@@ -92,11 +103,18 @@ void ShowMessage(MessageKind kind, const std::string& caption, const std::string
             flags |= MB_ICONWARNING | MB_TASKMODAL;
             break;
     }
+    // A box beneath a window of ours that stays on top would be hidden by the
+    // very window it disables: it belongs to that window, which keeps it
+    // above, and stays on top itself. A system-modal box is on top already.
+    const HWND onTop = (flags & MB_SYSTEMMODAL) == 0 ? WindowOnTop() : nullptr;
+    if (onTop != nullptr) {
+        flags |= MB_TOPMOST;
+    }
     if (recordMessageBoxes) {
         RecordedBoxes().push_back({flags, caption, text});
         return;
     }
-    MessageBoxA(nullptr, text.c_str(), caption.c_str(), flags);
+    MessageBoxA(onTop, text.c_str(), caption.c_str(), flags);
 }
 
 }  // namespace tk

@@ -146,13 +146,17 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         }
         case WM_ACTIVATE:
             // As a dialog does: the focus leaves with the window and comes back
-            // with it, to the first control that takes it the first time.
+            // with it, to the first control that takes it the first time. A
+            // control hidden or disabled meanwhile (the cell editor, committed
+            // when the focus left) gets it no more: keys typed into it unseen
+            // would land in a cell.
             if (LOWORD(wParam) == WA_INACTIVE) {
                 const HWND focus = GetFocus();
                 window->focus = focus != nullptr && IsChild(hwnd, focus) ? focus : nullptr;
             } else if (!HIWORD(wParam)) {
                 HWND focus = window->focus;
-                if (focus == nullptr || !IsWindow(focus)) {
+                if (focus == nullptr || !IsWindow(focus) || !IsWindowVisible(focus) ||
+                    !IsWindowEnabled(focus)) {
                     focus = NextTabStop(*window, nullptr, false);
                 }
                 if (focus != nullptr) {
@@ -500,10 +504,11 @@ void OpenWindow(const WindowLayout& layout, WindowMode mode) {
     if (layout.frame & kMaximiseBox) {
         style |= WS_MAXIMIZEBOX;
     }
+    // Every window of the program has its button in the task bar, a dialog
+    // too, which an owned window would otherwise lack.
     const DWORD extended =
-        WS_EX_CONTROLPARENT | ((layout.frame & kAlwaysOnTop) ? WS_EX_TOPMOST : 0);
-    // A dialog belongs to the window that was active: it stays above it and
-    // has no task-bar button of its own.
+        WS_EX_CONTROLPARENT | WS_EX_APPWINDOW | ((layout.frame & kAlwaysOnTop) ? WS_EX_TOPMOST : 0);
+    // A dialog belongs to the window that was active: it stays above it.
     const HWND owner = mode == WindowMode::Dialog ? GetActiveWindow() : nullptr;
     const int left = (GetSystemMetrics(SM_CXSCREEN) - layout.width) / 2;
     const int top = (GetSystemMetrics(SM_CYSCREEN) - layout.height) / 2;
