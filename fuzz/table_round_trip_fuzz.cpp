@@ -1,6 +1,7 @@
 // A whole table through the table window on the headless toolkit: opened,
 // saved unedited, and opened again, it shows the same header keys, cells and
-// extra fields.
+// extra fields; or its save is refused, exactly where a field could not read
+// back the same, and the file stays as it was.
 #include "app/app_state.h"
 #include "fuzz/fuzz_support.h"
 #include "table_editor/table_editor.h"
@@ -27,19 +28,15 @@ Shown ShownTable() {
     return shown;
 }
 
-// A field whose last character is a lone first byte of a two-byte character,
-// or one that took the line's CR as its second byte, does not read back the
-// same once a ";" follows it: a known fault, skipped until it is mended.
+// A field whose last character is a lone first byte of a two-byte character
+// would take the ";" written after it: such a table is not saved.
 bool EndsInACutCharacter(std::string_view field) {
     std::size_t last = 0;
     for (std::size_t pos = 0; pos < field.size(); pos += fuzz::ModelCharLength(field, pos)) {
         last = pos;
     }
-    if (field.empty()) {
-        return false;
-    }
-    const bool high = static_cast<unsigned char>(field[last]) >= 0x80;
-    return high && (last + 1 == field.size() || field[last + 1] == '\r');
+    return !field.empty() && last + 1 == field.size() &&
+           static_cast<unsigned char>(field[last]) >= 0x80;
 }
 
 bool HasACutCharacter(const Shown& shown) {
@@ -78,17 +75,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Shown first;
     tk::headless::WhenDialogOpens([&first] {
         first = ShownTable();
-        if (!HasACutCharacter(first)) {
-            tk::headless::Click(TableControl(TableRole::TableSaveButton));
-        }
+        tk::headless::Click(TableControl(TableRole::TableSaveButton));
     });
     OpenTableEditor(TableMode::Research);
-    if (HasACutCharacter(first)) {
+    fuzz::Check(!tk::headless::Messages().empty(), "the save says what it did");
+    const bool refused = tk::headless::Messages().back().kind == tk::MessageKind::Warning;
+    const bool utf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+    fuzz::Check(refused == (utf16 || HasACutCharacter(first)),
+                "a save is refused exactly when a field could not read back the same");
+    if (refused) {
+        fuzz::Check(fuzz::ReadFile("data/research.txt") == bytes, "a refused save writes nothing");
         return 0;
     }
-    fuzz::Check(!tk::headless::Messages().empty() &&
-                    tk::headless::Messages().back().kind != tk::MessageKind::Warning,
-                "the save is confirmed");
 
     Shown second;
     tk::headless::WhenDialogOpens([&second] { second = ShownTable(); });
