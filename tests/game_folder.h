@@ -52,6 +52,20 @@ private:
     bool mounted_ = false;
 };
 
+// A file held open by another program that shares it with nobody, as long as
+// this lives: on Windows. Held() is false where the system has no such lock.
+class LockedFile {
+public:
+    explicit LockedFile(const std::filesystem::path& path);
+    ~LockedFile();
+    LockedFile(const LockedFile&) = delete;
+    LockedFile& operator=(const LockedFile&) = delete;
+    bool Held() const { return handle_ != nullptr; }
+
+private:
+    void* handle_ = nullptr;
+};
+
 std::string ReadBytes(const std::filesystem::path& path);
 
 // Whether a warning's text is the message's own text, then the file that

@@ -64,3 +64,7 @@ void SmallDataDisk::SetReadOnly(bool readOnly) const {
               kDiskOptions);
     }
 }
+
+// Linux has no lock that keeps another program from opening a file.
+LockedFile::LockedFile(const std::filesystem::path&) {}
+LockedFile::~LockedFile() = default;

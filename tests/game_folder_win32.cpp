@@ -35,3 +35,15 @@ SmallDataDisk::~SmallDataDisk() = default;
 void SmallDataDisk::Fill() const {}
 void SmallDataDisk::Empty() const {}
 void SmallDataDisk::SetReadOnly(bool) const {}
+
+LockedFile::LockedFile(const std::filesystem::path& path) {
+    const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    handle_ = handle == INVALID_HANDLE_VALUE ? nullptr : handle;
+}
+
+LockedFile::~LockedFile() {
+    if (handle_ != nullptr) {
+        CloseHandle(handle_);
+    }
+}

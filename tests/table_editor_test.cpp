@@ -498,6 +498,19 @@ TEST_F(TableEditor, TablesThatCannotBeUsedSaySo) {
         EXPECT_TRUE(tk::IsShown(T(OpenButton)));
     });
 
+    // A table another program holds without sharing it (Windows).
+    folder.Write("data/genres1.txt", "name;\r\nA;\r\n");
+    {
+        LockedFile locked(folder.At("data/genres1.txt"));
+        if (locked.Held()) {
+            InTable(RatingButton, [&] {
+                EXPECT_TRUE(NamesFailure(Messages().back().text, ReadLanguageText("33"),
+                                         root + "\\data\\genres1.txt"));
+                EXPECT_EQ(tk::RowCount(T(TableGrid)), 0);
+            });
+        }
+    }
+
     // A read-only file is never replaced: where it can be opened, its save fails.
     folder.Write("data/genres1.txt", "name;\r\nA;\r\n");
     fs::permissions(folder.At("data/genres1.txt"),
