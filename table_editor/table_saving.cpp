@@ -21,41 +21,6 @@ tk::Control Role(int role) {
 
 constexpr const char* kLineEnd = "\r\n";
 
-// A row's line as the table file holds it: each field followed by ";".
-template <typename Text>
-void AppendFields(std::string& line, const std::vector<Text>& fields) {
-    for (const Text& field : fields) {
-        line.append(field).push_back(';');
-    }
-}
-
-// Writes the header and the rows from the start of the file, and ends the file
-// there. False when the file could not take all of it.
-bool WriteTable(FileNumber file) {
-    const AppState& state = State();
-    const tk::Control grid = Role(TableGrid);
-    MoveToStart(file);
-    std::string line;
-    if (!state.headerWithoutFields) {
-        AppendFields(line, state.columnKeys);
-    }
-    line += kLineEnd;
-    WriteText(file, line);
-    const int rows = tk::RowCount(grid);
-    std::vector<std::string_view> cells;
-    for (int row = 0; row < rows; ++row) {
-        tk::ReadRow(grid, row, cells);
-        line.clear();
-        AppendFields(line, cells);
-        if (auto extra = state.extraFields.find(row); extra != state.extraFields.end()) {
-            AppendFields(line, extra->second);
-        }
-        line += kLineEnd;
-        WriteText(file, line);
-    }
-    return FinishWriting(file);
-}
-
 // Whether a field's last character is the first byte of a two-byte character
 // standing alone: followed by ";" it would take the ";" as its second byte and
 // read back as a different field.
@@ -72,51 +37,73 @@ bool EndsInCutCharacter(std::string_view field) {
 
 // The first field that cannot be written so that it reads back the same: its
 // row (0 for the header line, 1 for the first row) and column, both counted as
-// the player sees them. False when every field can.
-bool FindCutCharacter(int& row, int& column) {
-    const AppState& state = State();
-    const auto cutAt = [&](const auto& fields, int firstColumn) {
-        for (std::size_t at = 0; at < fields.size(); ++at) {
-            if (EndsInCutCharacter(fields[at])) {
-                column = firstColumn + static_cast<int>(at);
-                return true;
-            }
+// the player sees them. No row while every field can.
+struct CutCell {
+    int row = -1;
+    int column = 0;
+};
+
+// Appends a row's fields as the table file holds them, each followed by ";",
+// numbering them from column. False, with the field in cut, at a field that
+// would not read back the same.
+template <typename Text>
+bool AppendFields(std::string& line, const std::vector<Text>& fields, int row, int column,
+                  CutCell& cut) {
+    for (const Text& field : fields) {
+        if (EndsInCutCharacter(field)) {
+            cut = {row, column};
+            return false;
         }
-        return false;
-    };
-    row = 0;
-    if (cutAt(state.columnKeys, 1)) {
-        return true;
+        line.append(field).push_back(';');
+        ++column;
     }
+    return true;
+}
+
+// Writes the header and the rows from the start of the file, and ends the file
+// there. False when the file could not take all of it, or at the first field
+// that would not read back the same, which cut then names.
+bool WriteTable(FileNumber file, CutCell& cut) {
+    const AppState& state = State();
     const tk::Control grid = Role(TableGrid);
+    MoveToStart(file);
+    std::string line;
+    if (!state.headerWithoutFields && !AppendFields(line, state.columnKeys, 0, 1, cut)) {
+        return false;
+    }
+    line += kLineEnd;
+    WriteText(file, line);
     const int rows = tk::RowCount(grid);
     std::vector<std::string_view> cells;
-    for (int at = 0; at < rows; ++at) {
-        row = at + 1;
-        tk::ReadRow(grid, at, cells);
-        if (cutAt(cells, 1)) {
-            return true;
+    for (int row = 0; row < rows; ++row) {
+        tk::ReadRow(grid, row, cells);
+        line.clear();
+        if (!AppendFields(line, cells, row + 1, 1, cut)) {
+            return false;
         }
-        if (auto extra = state.extraFields.find(at);
+        if (auto extra = state.extraFields.find(row);
             extra != state.extraFields.end() &&
-            cutAt(extra->second, 1 + static_cast<int>(cells.size()))) {
-            return true;
+            !AppendFields(line, extra->second, row + 1, 1 + static_cast<int>(cells.size()), cut)) {
+            return false;
         }
+        line += kLineEnd;
+        WriteText(file, line);
     }
-    return false;
+    return FinishWriting(file);
 }
 
 // Writes the table into a new file beside its own, which then takes the place
 // of the file the window's path names: at every moment that file holds the old
 // table or the new one, whatever happened to the file first opened there. The
 // window's file is open again afterwards. False, with the reason in failure,
-// when the old table stays.
-bool ReplaceTableFile(std::string& failure) {
+// when the old table stays; or with a field in cut that would not read back
+// the same, and then nothing was written.
+bool ReplaceTableFile(std::string& failure, CutCell& cut) {
     AppState& state = State();
     std::string temporary;
     const FileNumber file = CreateBeside(state.tablePath, temporary);
-    bool written = file != 0 && WriteTable(file);
-    if (!written) {
+    const bool written = file != 0 && WriteTable(file, cut);
+    if (!written && cut.row < 0) {
         failure = FailureDetail(state.tablePath);
     }
     CloseFile(file);
@@ -178,14 +165,15 @@ void SaveTable() {
         ShowLanguageMessage(messages::kTableInUtf16, platform::DisplayPath(state.tablePath));
         return;
     }
-    if (int row = 0, column = 0; FindCutCharacter(row, column)) {
-        ShowLanguageMessage(messages::kTableCellCut, platform::DisplayPath(state.tablePath),
-                            {{"{row}", std::to_string(row)}, {"{column}", std::to_string(column)}});
-        return;
-    }
     std::string failure;
-    if (!ReplaceTableFile(failure)) {
-        ShowLanguageMessage(messages::kTableNotSaved, failure);
+    if (CutCell cut; !ReplaceTableFile(failure, cut)) {
+        if (cut.row >= 0) {
+            ShowLanguageMessage(
+                messages::kTableCellCut, platform::DisplayPath(state.tablePath),
+                {{"{row}", std::to_string(cut.row)}, {"{column}", std::to_string(cut.column)}});
+        } else {
+            ShowLanguageMessage(messages::kTableNotSaved, failure);
+        }
         return;
     }
     // Saved, but the window could not open the new file again: later saves
