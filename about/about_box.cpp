@@ -16,7 +16,7 @@ constexpr const char* kAboutText =
 constexpr const char* kVersionText = "CA,1B,9A,F9,9B,D1,D7,54,70,4E,";
 constexpr const char* kCaptionText = "D9,1C,99,E9,8E,";
 constexpr const char* kKey = "Bk";
-constexpr const char* kVersion = "1.13";
+constexpr const char* kVersion = BRASK_VERSION;
 
 int HexDigit(char c) {
     constexpr std::string_view kDigits = "0123456789ABCDEF";

@@ -63,7 +63,7 @@ void ChooseStartLanguage() {
 
 void ApplyMainCaptions() {
     tk::SetText(SettingsControl(SettingsRole::SettingsEditorWindow),
-                ReadLanguageText("title", "Brask Tools") + "          Version:1.13");
+                ReadLanguageText("title", "Brask Tools") + "          Version:" BRASK_VERSION);
     for (const Caption& caption : kMainCaptions) {
         tk::SetText(SettingsControl(caption.role),
                     ReadLanguageText(caption.key, caption.defaultText));

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows program with mingw-w64 into build-windows/ and packs
 # the release zip a player unpacks into the game folder:
-# build-windows/brask-tools-1.13-windows.zip with brask-tools.exe and
-# language.ini. With --all it also builds the Windows tests.
+# build-windows/brask-tools-<version>-windows.zip with brask-tools.exe and
+# language.ini, the version being the project's in CMakeLists.txt. With --all
+# it also builds the Windows tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --windows
@@ -15,4 +16,5 @@ if [ "${1:-}" = "--all" ]; then
     cmake --build build-windows
 fi
 cmake --build build-windows --target release_zip
-echo "Release zip: $(pwd)/build-windows/brask-tools-1.13-windows.zip"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)
+echo "Release zip: $(pwd)/build-windows/brask-tools-$version-windows.zip"
