@@ -97,29 +97,8 @@ std::string LastFailure();
 // A path as the user of the system writes it: on Linux with "/" between folders.
 std::string DisplayPath(const std::string& path);
 
-// The kinds of system call the file services make, for fault injection in tests.
-enum class FileCall { Open, Read, Write, Flush, Replace, Close, MakeFolder, Remove };
-
-// For tests: the next call of that kind fails and changes nothing, the way a
-// disk error or a full disk makes it fail.
-void FailNextCall(FileCall kind);
-
-// For tests: counts the file services' system calls from here on, from 1. The
-// call numbered failing fails (0: none); with crash, it and every call after it
-// fail and change nothing, as if the process had ended just before it.
-void InjectFault(int failing, bool crash);
-int FileCallsCounted();
-
 // For tests: lets go of the instance marker this process holds, as its end
 // would, so that the program can start again in the same process.
 void ReleaseInstanceMarkerForTest();
-
-// For tests: StartFileBrowser records its folder here instead of starting anything.
-void RecordFileBrowserStarts();
-const std::vector<std::string>& RecordedFileBrowserStarts();
-
-// For tests: the next calls of LocalDate return these dates, one a call, as a
-// clock passing midnight would; then the real date again.
-void SetNextDatesForTest(std::initializer_list<Date> dates);
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/test_hooks.h"
 
+#include "platform/hooks.h"
+
 #include <vector>
 
 namespace platform {

@@ -1,6 +1,7 @@
 // The daily backup and its day stamp.
 #include "backup/daily_backup.h"
 #include "localisation/language_file.h"
+#include "platform/test_hooks.h"
 #include "tests/app_fixture.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "backup/daily_backup.h"
 #include "localisation/language_file.h"
 #include "platform/platform.h"
+#include "platform/test_hooks.h"
 #include "table_editor/table_window_layout.h"
 #include "tests/app_fixture.h"
 

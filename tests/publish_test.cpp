@@ -5,6 +5,7 @@
 #include "backup/publish.h"
 #include "localisation/language_file.h"
 #include "platform/platform.h"
+#include "platform/test_hooks.h"
 #include "tests/app_fixture.h"
 
 namespace {

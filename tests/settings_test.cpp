@@ -8,6 +8,7 @@
 #include "app/app_state.h"
 #include "localisation/language_file.h"
 #include "platform/platform.h"
+#include "platform/test_hooks.h"
 #include "settings/profile_access.h"
 #include "settings/settings_conversion.h"
 #include "tests/game_folder.h"

@@ -4,6 +4,7 @@
 
 #include "app/app_state.h"
 #include "platform/platform.h"
+#include "platform/test_hooks.h"
 #include "table_editor/column_keys.h"
 #include "table_editor/table_file.h"
 #include "tests/game_folder.h"

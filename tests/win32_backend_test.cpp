@@ -16,6 +16,7 @@
 #include "app/start_up.h"
 #include "localisation/language_file.h"
 #include "platform/platform.h"
+#include "platform/test_hooks.h"
 #include "settings_window/settings_window_layout.h"
 #include "table_editor/table_window_layout.h"
 #include "tests/game_folder.h"

@@ -16,7 +16,7 @@
 #include "platform/file_numbers.h"
 #include "platform/platform.h"
 #include "platform/posix/code_page.h"
-#include "platform/test_hooks.h"
+#include "platform/hooks.h"
 #include "text/byte_text.h"
 
 namespace platform {

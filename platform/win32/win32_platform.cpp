@@ -7,7 +7,7 @@
 
 #include "platform/file_numbers.h"
 #include "platform/platform.h"
-#include "platform/test_hooks.h"
+#include "platform/hooks.h"
 #include "platform/win32/win32_platform.h"
 #include "text/byte_text.h"
 
