@@ -62,7 +62,10 @@ void RunStartUp() {
         return;
     }
     State().holdsInstance = true;
-    BuildWorkingProfile();
+    if (!BuildWorkingProfile()) {
+        ShowLanguageMessage(messages::kSettingsFileMissing);
+        ExitProgram(0);
+    }
     MakeDailyBackup();
 }
 

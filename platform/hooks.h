@@ -24,5 +24,9 @@ bool RecordedBrowserStart(const std::string& folder);
 // The next date a test set, if any is left.
 bool TakeNextDate(Date& date);
 
+// Called as the process is about to end; a test may take the end as an
+// exception instead, so that it sees which code the program ended with.
+void ProcessEnds(int code);
+
 }  // namespace hooks
 }  // namespace platform

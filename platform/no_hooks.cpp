@@ -16,4 +16,6 @@ bool TakeNextDate(Date&) {
     return false;
 }
 
+void ProcessEnds(int) {}
+
 }  // namespace platform::hooks

@@ -14,6 +14,7 @@ int callsCounted = 0;
 int failingCall = 0;
 bool crashAtFault = false;
 bool recordBrowserStarts = false;
+bool catchProcessEnd = false;
 
 std::vector<std::string>& BrowserStarts() {
     static std::vector<std::string> starts;
@@ -55,6 +56,12 @@ bool TakeNextDate(Date& date) {
     return true;
 }
 
+void ProcessEnds(int code) {
+    if (catchProcessEnd) {
+        throw ProcessEnded{code};
+    }
+}
+
 }  // namespace hooks
 
 void FailNextCall(FileCall kind) {
@@ -69,6 +76,10 @@ void InjectFault(int failing, bool crash) {
 
 int FileCallsCounted() {
     return callsCounted;
+}
+
+void CatchProcessEnd(bool catchEnd) {
+    catchProcessEnd = catchEnd;
 }
 
 void RecordFileBrowserStarts() {

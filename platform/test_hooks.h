@@ -24,6 +24,13 @@ int FileCallsCounted();
 void RecordFileBrowserStarts();
 const std::vector<std::string>& RecordedFileBrowserStarts();
 
+// For tests: with catchEnd, EndProcess throws ProcessEnded instead of ending
+// the test's process.
+struct ProcessEnded {
+    int code;
+};
+void CatchProcessEnd(bool catchEnd);
+
 // For tests: the next calls of LocalDate return these dates, one a call, as a
 // clock passing midnight would; then the real date again.
 void SetNextDatesForTest(std::initializer_list<Date> dates);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/app_state.h"
-#include "app/start_up.h"
 #include "localisation/language_file.h"
 #include "settings/profile_access.h"
 #include "text/byte_text.h"
@@ -144,10 +143,9 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes) {
     return platform::ReplaceWholeFile(path, bytes);
 }
 
-void BuildWorkingProfile() {
+bool BuildWorkingProfile() {
     if (!platform::PathExists(SettingsFilePath())) {
-        ShowLanguageMessage(messages::kSettingsFileMissing);
-        ExitProgram(0);
+        return false;
     }
     // A settings file that cannot be opened or read in full gives a profile
     // that holds the heading alone, and a profile that cannot be written shows
@@ -162,6 +160,7 @@ void BuildWorkingProfile() {
     } else if (!written) {
         ShowLanguageMessage(messages::kWorkingProfileUnwritable, writeFailure);
     }
+    return true;
 }
 
 void StoreSettingValue(const std::string& key, const std::string& value) {

@@ -15,9 +15,9 @@ bool ReadWholeText(platform::FileNumber file, std::string& text);
 // Replaces the file at path by bytes, atomically. False when nothing was written.
 bool WriteWholeFile(const std::string& path, std::string_view bytes);
 
-// Makes the working profile from the settings file; ends the program with a
-// message when the settings file is missing, and warns when it cannot be read.
-void BuildWorkingProfile();
+// Makes the working profile from the settings file, and warns when it cannot
+// be read. False, with nothing written, when the settings file is missing.
+bool BuildWorkingProfile();
 
 // Writes one setting's value into the working profile and remembers it for Save.
 void StoreSettingValue(const std::string& key, const std::string& value);

@@ -3,6 +3,8 @@
 
 #include "localisation/language_file.h"
 #include "platform/platform.h"
+#include "platform/test_hooks.h"
+#include "settings/profile_access.h"
 #include "tests/app_fixture.h"
 
 namespace {
@@ -28,6 +30,28 @@ TEST_F(StartUp, WorksFromAnyCurrentFolder) {
     EXPECT_TRUE(folder.Exists("data/nolt.ini"));
     EXPECT_EQ(State().tableFile, 0);
     EXPECT_TRUE(tk::headless::IsOpen(kSettingsWindow));
+}
+
+// The same start as the process test's, in this process: the message, then
+// the end of the program with code 0, nothing written.
+TEST_F(StartUp, AMissingSettingsFileEndsTheProgramWithItsMessage) {
+    std::filesystem::remove(folder.At("data/ini.txt"));
+    platform::CatchProcessEnd(true);
+    int code = -1;
+    try {
+        Start();
+    } catch (const platform::ProcessEnded& end) {
+        code = end.code;
+    }
+    platform::CatchProcessEnd(false);
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].caption, "HELP");
+    EXPECT_EQ(Messages()[0].kind, tk::MessageKind::Information);
+    EXPECT_EQ(Messages()[0].text, ReadProfileValue(folder.ProgramFolder() + "\\language.ini",
+                                                   "Chinese Simplified", "2", ""));
+    EXPECT_FALSE(folder.Exists("data/nolt.ini"));
+    EXPECT_FALSE(folder.Exists("toolsbak"));
 }
 
 TEST_F(StartUp, AProgramInARootFolderMakesThatRootCurrent) {

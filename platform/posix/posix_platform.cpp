@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "platform/file_numbers.h"
+#include "platform/hooks.h"
 #include "platform/platform.h"
 #include "platform/posix/code_page.h"
-#include "platform/hooks.h"
 #include "text/byte_text.h"
 
 namespace platform {
@@ -437,6 +437,7 @@ void ReleaseInstanceMarkerForTest() {
 }
 
 void EndProcess(int code) {
+    hooks::ProcessEnds(code);
     std::fflush(nullptr);
     std::_Exit(code);
 }

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/file_numbers.h"
-#include "platform/platform.h"
 #include "platform/hooks.h"
+#include "platform/platform.h"
 #include "platform/win32/win32_platform.h"
 #include "text/byte_text.h"
 
@@ -407,6 +407,7 @@ void ReleaseInstanceMarkerForTest() {
 }
 
 void EndProcess(int code) {
+    hooks::ProcessEnds(code);
     std::fflush(nullptr);
     ExitProcess(static_cast<UINT>(code));
 }

@@ -567,6 +567,7 @@ void Restore(int window) {
 
 void Reset() {
     Sys() = System{};
+    ForgetPendingDestructions();
 }
 
 }  // namespace headless
