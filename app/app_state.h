@@ -14,34 +14,21 @@
 // Which table the table window edits.
 enum class TableMode { Rating, Research, Training, Custom };
 
-// The grid's hit test of the cell being edited.
+// The cell being edited, as the grid's hit test found it.
 struct HitInfo {
-    std::int32_t x = 0, y = 0;  // the double-click in the grid's client area
-    std::int32_t flags = 0;
     std::int32_t item = 0;     // the row; -1 for none
     std::int32_t subItem = 0;  // the column
 };
 
-struct AppState {
-    std::string programFolder;  // the program file's folder, without a final "\"
-    std::string languageSection;
-
-    // Working state of the two settings conversions.
-    platform::FileNumber conversionFile = 0;
-    std::string loadText;
-    std::string saveText;
-
+// The table window's state: set by the table button that opens it, and reset
+// in one assignment when the window goes.
+struct TableWindowState {
     TableMode tableMode = TableMode::Custom;
     platform::FileNumber tableFile = 0;
-    std::string tablePath;            // of tableFile, to name it in a message
-    std::vector<std::string> fields;  // of the table line last read
+    std::string tablePath;  // of tableFile, to name it in a message
     HitInfo hitInfo;
-    // The file last chosen in the table window's open dialog.
-    std::string openedFileName;
-    std::string openedFolderName;
-
-    // Of the table in the table window. The header keys as read, which saving
-    // writes back: titles are for display only.
+    // The header keys as read, which saving writes back: titles are for
+    // display only.
     std::vector<std::string> columnKeys;
     // Fields beyond the last column, by row, written back after the row's cells.
     std::map<int, std::vector<std::string>> extraFields;
@@ -55,6 +42,17 @@ struct AppState {
     bool tableInUtf16 = false;
     // The path chosen in the table window's open dialog; the dialog starts with it.
     std::string chosenPath;
+};
+
+struct AppState {
+    std::string programFolder;  // the program file's folder, without a final "\"
+    std::string languageSection;
+
+    TableWindowState table;
+    // The file last chosen in the table window's open dialog, kept when the
+    // window goes.
+    std::string openedFileName;
+    std::string openedFolderName;
 
     // Whether this instance passed the single-instance guard and so owns the
     // working profile it deletes at the end.

@@ -52,7 +52,7 @@ int RunProgram(const std::string& programFilePath) {
 }
 
 void RunStartUp() {
-    State().tableFile = 0;
+    State().table.tableFile = 0;
     ChooseStartLanguage();
     ApplyMainCaptions();
     FillSettingLists();

@@ -18,7 +18,7 @@ struct Shown {
 };
 
 Shown ShownTable() {
-    Shown shown{State().columnKeys, {}, State().extraFields};
+    Shown shown{State().table.columnKeys, {}, State().table.extraFields};
     const tk::Control grid = TableControl(TableRole::TableGrid);
     std::vector<std::string_view> cells;
     for (int row = 0; row < tk::RowCount(grid); ++row) {

@@ -51,41 +51,43 @@ bool WorkingProfileUnchanged() {
            Checksum(bytes) == state.workingProfileChecksum;
 }
 
-// Reads the settings file into loadText as working-profile text. False, with
-// the reason in failure, when the file cannot be opened or read to its end;
-// loadText then holds the heading alone, as nothing is built from part of a file.
-bool LoadSettingsFile(std::string& failure) {
-    AppState& state = State();
-    state.conversionFile = platform::OpenForUpdate(SettingsFilePath());
+// A conversion from the settings file to the working profile: the settings
+// file, open until the profile is written, and the profile's text.
+struct Loading {
+    platform::FileNumber settingsFile = 0;
+    std::string profileText;
+    Loading() = default;
+    Loading(const Loading&) = delete;
+    Loading& operator=(const Loading&) = delete;
+    ~Loading() { platform::CloseFile(settingsFile); }
+};
+
+// Reads the settings file as working-profile text. False, with the reason in
+// failure, when the file cannot be opened or read to its end; the text then
+// holds the heading alone, as nothing is built from part of a file.
+bool LoadSettingsFile(Loading& loading, std::string& failure) {
+    loading.settingsFile = platform::OpenForUpdate(SettingsFilePath());
     std::string text;
-    const bool loaded = state.conversionFile != 0 && ReadWholeText(state.conversionFile, text);
+    const bool loaded = loading.settingsFile != 0 && ReadWholeText(loading.settingsFile, text);
     if (!loaded) {
         failure = FailureDetail(SettingsFilePath());
         text.clear();
     }
-    state.loadText = ProfileTextOf(text);
+    loading.profileText = ProfileTextOf(text);
     return loaded;
 }
 
-// Closes the settings file a conversion holds open and empties loadText.
-void EndLoading() {
-    AppState& state = State();
-    platform::CloseFile(state.conversionFile);
-    state.conversionFile = 0;
-    state.loadText.clear();
-}
-
-// Writes loadText as the working profile, then closes the settings file,
-// which stays open meanwhile, and empties loadText.
-bool WriteLoadedProfile(std::string& failure) {
-    const std::string& text = State().loadText;
-    const bool written = WriteWholeFile(WorkingProfilePath(), text);
+// Writes the loaded text as the working profile, then closes the settings
+// file, which stays open meanwhile.
+bool WriteLoadedProfile(Loading& loading, std::string& failure) {
+    const bool written = WriteWholeFile(WorkingProfilePath(), loading.profileText);
     if (written) {
-        RememberWorkingProfile(text);
+        RememberWorkingProfile(loading.profileText);
     } else {
         failure = FailureDetail(WorkingProfilePath());
     }
-    EndLoading();
+    platform::CloseFile(loading.settingsFile);
+    loading.settingsFile = 0;
     return written;
 }
 
@@ -100,11 +102,8 @@ bool RestoreWorkingProfile(std::string& failure) {
         return true;
     }
     state.workingProfileIntact = false;
-    if (!LoadSettingsFile(failure)) {
-        EndLoading();
-        return false;
-    }
-    if (!WriteLoadedProfile(failure)) {
+    Loading loading;
+    if (!LoadSettingsFile(loading, failure) || !WriteLoadedProfile(loading, failure)) {
         return false;
     }
     for (const auto& [key, value] : state.storedValues) {
@@ -152,8 +151,9 @@ bool BuildWorkingProfile() {
     // no values; either way Save reads the settings file again.
     std::string readFailure;
     std::string writeFailure;
-    const bool loaded = LoadSettingsFile(readFailure);
-    const bool written = WriteLoadedProfile(writeFailure);
+    Loading loading;
+    const bool loaded = LoadSettingsFile(loading, readFailure);
+    const bool written = WriteLoadedProfile(loading, writeFailure);
     State().workingProfileIntact = loaded && written;
     if (!loaded) {
         ShowLanguageMessage(messages::kSettingsFileUnreadable, readFailure);
@@ -185,35 +185,31 @@ void StoreSettingValue(const std::string& key, const std::string& value) {
 }
 
 bool WriteBackSettings(std::string& failure) {
-    AppState& state = State();
     if (!RestoreWorkingProfile(failure)) {
         return false;
     }
-    state.conversionFile = platform::OpenForUpdate(WorkingProfilePath());
-    const bool read =
-        state.conversionFile != 0 && ReadWholeText(state.conversionFile, state.saveText);
+    const platform::FileNumber profile = platform::OpenForUpdate(WorkingProfilePath());
+    std::string text;
+    const bool read = profile != 0 && ReadWholeText(profile, text);
     if (!read) {
         failure = FailureDetail(WorkingProfilePath());
     }
-    platform::CloseFile(state.conversionFile);
-    state.conversionFile = 0;
+    platform::CloseFile(profile);
     if (!read) {
-        state.saveText.clear();
         return false;
     }
-    state.saveText = ReplaceText(state.saveText, "=", ";", 0, kAllReplacements, true);
-    state.saveText = ReplaceText(state.saveText, "[ini]", "", 0, kAllReplacements, true);
+    text = ReplaceText(text, "=", ";", 0, kAllReplacements, true);
+    text = ReplaceText(text, "[ini]", "", 0, kAllReplacements, true);
     // The blank lines at the very top go, all in one step.
     std::size_t blank = 0;
-    while (state.saveText.compare(blank, 2, "\r\n") == 0) {
+    while (text.compare(blank, 2, "\r\n") == 0) {
         blank += 2;
     }
-    state.saveText.erase(0, blank);
-    const bool written = WriteWholeFile(SettingsFilePath(), state.saveText);
+    text.erase(0, blank);
+    const bool written = WriteWholeFile(SettingsFilePath(), text);
     if (!written) {
         failure = FailureDetail(SettingsFilePath());
     }
-    state.saveText.clear();
     return written;
 }
 

@@ -14,10 +14,10 @@ tk::Control Role(int role) {
 }  // namespace
 
 void BeginCellEdit(int x, int y) {
-    HitInfo& hit = State().hitInfo;
+    HitInfo& hit = State().table.hitInfo;
     const tk::Control grid = Role(TableGrid);
     const tk::GridHit found = tk::HitTest(grid, x, y);
-    hit = {x, y, found.flags, found.row, found.column};
+    hit = {found.row, found.column};
     if (hit.item == -1) {
         return;
     }
@@ -38,7 +38,7 @@ void BeginCellEdit(int x, int y) {
 }
 
 void CommitCellEdit() {
-    const HitInfo& hit = State().hitInfo;
+    const HitInfo& hit = State().table.hitInfo;
     tk::SetCellText(Role(TableGrid), hit.item, hit.subItem, tk::Text(Role(CellEditor)));
     tk::SetShown(Role(CellEditor), false);
     tk::ResumeDrawing(Role(TableGrid));

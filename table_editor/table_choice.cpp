@@ -45,16 +45,16 @@ bool BackUpChosenFile(const std::string& path, std::string& failure) {
 
 void ChooseTableFile() {
     AppState& state = State();
-    std::string path = state.chosenPath;
+    std::string path = state.table.chosenPath;
     if (!tk::RunOpenDialog(kTableWindow, ReadLanguageText("24"), state.programFolder, path)) {
         return;
     }
-    state.chosenPath = path;
+    state.table.chosenPath = path;
     // The file chosen before is of no further use.
-    CloseFile(state.tableFile);
-    state.tablePath = path;
-    state.tableFile = OpenForUpdate(path);
-    const std::string notOpened = state.tableFile == 0 ? FailureDetail(path) : "";
+    CloseFile(state.table.tableFile);
+    state.table.tablePath = path;
+    state.table.tableFile = OpenForUpdate(path);
+    const std::string notOpened = state.table.tableFile == 0 ? FailureDetail(path) : "";
     state.openedFileName = AfterLastSeparator(path);
     state.openedFolderName = AfterLastSeparator(platform::CurrentFolder());
     std::string backupFailure;

@@ -71,37 +71,27 @@ const char* TitleKey(TableMode mode) {
 void TableWindowCreated() {
     AppState& state = State();
     tk::SetText(Role(TableEditorWindow), ReadLanguageText("20"));
-    if (state.tableFile != 0) {
-        tk::SetText(Role(TableEditorWindow), ReadLanguageText(TitleKey(state.tableMode)));
+    if (state.table.tableFile != 0) {
+        tk::SetText(Role(TableEditorWindow), ReadLanguageText(TitleKey(state.table.tableMode)));
     }
     tk::SetText(Role(TableSaveButton), ReadLanguageText("5", "save"));
     tk::SetText(Role(HintButton), ReadLanguageText("10", "help"));
     tk::SetText(Role(OpenButton), ReadLanguageText("22", "help"));
     const tk::Rect editor = tk::Place(Role(CellEditor));
     tk::SetPlace(Role(CellEditor), {editor.left, editor.top, editor.width, 20});
-    if (state.tableFile != 0) {
+    if (state.table.tableFile != 0) {
         LoadTable();
         tk::SetShown(Role(OpenButton), false);
     }
 }
 
 void TableWindowDestroyed() {
-    AppState& state = State();
-    CloseFile(state.tableFile);
-    state.tableFile = 0;
-    state.tablePath.clear();
-    state.tableMode = TableMode::Custom;
-    state.fields.clear();
-    state.columnKeys.clear();
-    state.extraFields.clear();
-    state.headerWithoutFields = false;
-    state.tableReadFailure.clear();
-    state.tableInUtf16 = false;
-    state.chosenPath.clear();
+    CloseFile(State().table.tableFile);
+    State().table = TableWindowState{};
 }
 
 void AddColumn(const std::string& key) {
-    State().columnKeys.push_back(key);
+    State().table.columnKeys.push_back(key);
     tk::AppendColumn(Role(TableGrid), KeyToTitle(key), kColumnWidth, key);
 }
 
@@ -151,13 +141,13 @@ void HandleTableEvent(const tk::Event& event) {
 
 void OpenTableEditor(TableMode mode) {
     AppState& state = State();
-    state.tableMode = mode;
-    state.tablePath = TableFilePath(mode);
-    state.tableFile = OpenForUpdate(state.tablePath);
+    state.table.tableMode = mode;
+    state.table.tablePath = TableFilePath(mode);
+    state.table.tableFile = OpenForUpdate(state.table.tablePath);
     // A game without this table opens the window for a file of the player's
     // choice; a table that is there but cannot be used says why.
-    if (state.tableFile == 0 && platform::PathExists(state.tablePath)) {
-        ShowLanguageMessage(messages::kTableNotOpened, FailureDetail(state.tablePath));
+    if (state.table.tableFile == 0 && platform::PathExists(state.table.tablePath)) {
+        ShowLanguageMessage(messages::kTableNotOpened, FailureDetail(state.table.tablePath));
     }
     tk::OpenWindow(TableWindowLayout(HandleTableEvent), tk::WindowMode::Dialog);
 }
@@ -168,52 +158,51 @@ void LoadTable() {
         ChooseTableFile();
     }
     const tk::Control grid = Role(TableGrid);
-    MoveToStart(state.tableFile);
+    MoveToStart(state.table.tableFile);
     tk::RemoveAllColumns(grid);
     tk::RemoveAllRows(grid);
-    state.columnKeys.clear();
-    state.extraFields.clear();
-    state.tableReadFailure.clear();
+    state.table.columnKeys.clear();
+    state.table.extraFields.clear();
+    state.table.tableReadFailure.clear();
 
     // The fields are views into line, each line's used before the next is read.
     std::string line;
     std::vector<std::string_view> fields;
-    ReadLine(state.tableFile, line);
-    state.tableInUtf16 = line.starts_with("\xFF\xFE") || line.starts_with("\xFE\xFF");
+    ReadLine(state.table.tableFile, line);
+    state.table.tableInUtf16 = line.starts_with("\xFF\xFE") || line.starts_with("\xFE\xFF");
     SplitFields(line, fields);
-    state.headerWithoutFields = fields.empty();
+    state.table.headerWithoutFields = fields.empty();
     for (const std::string_view key : fields) {
         AddColumn(std::string(key));
     }
     std::size_t columns = fields.size();
-    while (!AtEnd(state.tableFile)) {
-        ReadLine(state.tableFile, line);
+    while (!AtEnd(state.table.tableFile)) {
+        ReadLine(state.table.tableFile, line);
         SplitFields(line, fields);
         if (fields.empty()) {
             continue;
         }
         // Without header fields the rows make the columns, so that none is lost.
-        while (state.headerWithoutFields && columns < fields.size()) {
+        while (state.table.headerWithoutFields && columns < fields.size()) {
             AddColumn("");
             ++columns;
         }
         if (fields.size() > columns) {
-            state.extraFields.emplace(
+            state.table.extraFields.emplace(
                 tk::RowCount(grid),
                 std::vector<std::string>(fields.begin() + columns, fields.end()));
         }
         fields.resize(columns);
         tk::AppendRow(grid, fields);
     }
-    state.fields = SplitFields(line);  // of the line read last
-    if (ReadFailed(state.tableFile)) {
-        state.tableReadFailure = FailureDetail(state.tablePath);
+    if (ReadFailed(state.table.tableFile)) {
+        state.table.tableReadFailure = FailureDetail(state.table.tablePath);
     }
     tk::SetEnabled(Role(TableSaveButton), true);
 }
 
 void ShowHint() {
-    switch (State().tableMode) {
+    switch (State().table.tableMode) {
         case TableMode::Rating:
             ShowLanguageMessage(messages::kRatingHint);
             break;

@@ -68,7 +68,8 @@ bool WriteTable(FileNumber file, CutCell& cut) {
     const tk::Control grid = Role(TableGrid);
     MoveToStart(file);
     std::string line;
-    if (!state.headerWithoutFields && !AppendFields(line, state.columnKeys, 0, 1, cut)) {
+    if (!state.table.headerWithoutFields &&
+        !AppendFields(line, state.table.columnKeys, 0, 1, cut)) {
         return false;
     }
     line += kLineEnd;
@@ -81,8 +82,8 @@ bool WriteTable(FileNumber file, CutCell& cut) {
         if (!AppendFields(line, cells, row + 1, 1, cut)) {
             return false;
         }
-        if (auto extra = state.extraFields.find(row);
-            extra != state.extraFields.end() &&
+        if (auto extra = state.table.extraFields.find(row);
+            extra != state.table.extraFields.end() &&
             !AppendFields(line, extra->second, row + 1, 1 + static_cast<int>(cells.size()), cut)) {
             return false;
         }
@@ -101,10 +102,10 @@ bool WriteTable(FileNumber file, CutCell& cut) {
 bool ReplaceTableFile(std::string& failure, CutCell& cut) {
     AppState& state = State();
     std::string temporary;
-    const FileNumber file = CreateBeside(state.tablePath, temporary);
+    const FileNumber file = CreateBeside(state.table.tablePath, temporary);
     const bool written = file != 0 && WriteTable(file, cut);
     if (!written && cut.row < 0) {
-        failure = FailureDetail(state.tablePath);
+        failure = FailureDetail(state.table.tablePath);
     }
     CloseFile(file);
     if (!written) {
@@ -114,12 +115,12 @@ bool ReplaceTableFile(std::string& failure, CutCell& cut) {
         return false;
     }
     // Windows replaces no file that is open.
-    CloseFile(state.tableFile);
-    const bool replaced = platform::PutInPlace(temporary, state.tablePath);
+    CloseFile(state.table.tableFile);
+    const bool replaced = platform::PutInPlace(temporary, state.table.tablePath);
     if (!replaced) {
-        failure = FailureDetail(state.tablePath);
+        failure = FailureDetail(state.table.tablePath);
     }
-    state.tableFile = OpenForUpdate(state.tablePath);
+    state.table.tableFile = OpenForUpdate(state.table.tablePath);
     return replaced;
 }
 
@@ -136,16 +137,16 @@ bool CopyIntoPublishFolder(std::string& target) {
         platform::MakeFolder(folder);
         target = folder + "\\" + state.openedFileName;
     }
-    if (state.chosenPath.empty()) {
+    if (state.table.chosenPath.empty()) {
         return true;
     }
-    const platform::FileVersion source = platform::VersionOf(state.chosenPath);
+    const platform::FileVersion source = platform::VersionOf(state.table.chosenPath);
     const platform::FileVersion existing = platform::VersionOf(target);
     if (source.exists && existing.exists && source.volume == existing.volume &&
         source.id == existing.id) {
         return true;
     }
-    return platform::CopyFileOver(state.chosenPath, target);
+    return platform::CopyFileOver(state.table.chosenPath, target);
 }
 
 }  // namespace
@@ -153,23 +154,23 @@ bool CopyIntoPublishFolder(std::string& target) {
 void SaveTable() {
     AppState& state = State();
     // Nothing is open to write to: no confirmation of a save that wrote nothing.
-    if (state.tableFile == 0) {
+    if (state.table.tableFile == 0) {
         return;
     }
     // A table read only in part would lose its unread rest.
-    if (!state.tableReadFailure.empty()) {
-        ShowLanguageMessage(messages::kTableNotSaved, state.tableReadFailure);
+    if (!state.table.tableReadFailure.empty()) {
+        ShowLanguageMessage(messages::kTableNotSaved, state.table.tableReadFailure);
         return;
     }
-    if (state.tableInUtf16) {
-        ShowLanguageMessage(messages::kTableInUtf16, platform::DisplayPath(state.tablePath));
+    if (state.table.tableInUtf16) {
+        ShowLanguageMessage(messages::kTableInUtf16, platform::DisplayPath(state.table.tablePath));
         return;
     }
     std::string failure;
     if (CutCell cut; !ReplaceTableFile(failure, cut)) {
         if (cut.row >= 0) {
             ShowLanguageMessage(
-                messages::kTableCellCut, platform::DisplayPath(state.tablePath),
+                messages::kTableCellCut, platform::DisplayPath(state.table.tablePath),
                 {{"{row}", std::to_string(cut.row)}, {"{column}", std::to_string(cut.column)}});
         } else {
             ShowLanguageMessage(messages::kTableNotSaved, failure);
@@ -178,7 +179,8 @@ void SaveTable() {
     }
     // Saved, but the window could not open the new file again: later saves
     // have nothing to write to, and the player is told.
-    const std::string notOpened = state.tableFile == 0 ? FailureDetail(state.tablePath) : "";
+    const std::string notOpened =
+        state.table.tableFile == 0 ? FailureDetail(state.table.tablePath) : "";
     if (tk::IsShown(Role(OpenButton))) {
         std::string target;
         if (!CopyIntoPublishFolder(target)) {

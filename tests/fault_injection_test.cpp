@@ -238,7 +238,7 @@ TEST_F(TableFaultInjection, TableSaveWithItsPublishCopy) {
                 } else {
                     EXPECT_FALSE(Shown().empty()) << "a failure not shown";
                 }
-                if (!crashed && State().tableFile != 0) {
+                if (!crashed && State().table.tableFile != 0) {
                     // Saving again puts everything right.
                     headless::Click(T(TableRole::TableSaveButton));
                     EXPECT_EQ(Messages().back().text, ReadLanguageText("4"));

@@ -28,7 +28,7 @@ TEST_F(StartUp, WorksFromAnyCurrentFolder) {
     EXPECT_TRUE(folder.Exists("toolsbak"));
     EXPECT_TRUE(folder.Exists("Brask Plus"));
     EXPECT_TRUE(folder.Exists("data/nolt.ini"));
-    EXPECT_EQ(State().tableFile, 0);
+    EXPECT_EQ(State().table.tableFile, 0);
     EXPECT_TRUE(tk::headless::IsOpen(kSettingsWindow));
 }
 

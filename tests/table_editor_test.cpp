@@ -123,9 +123,8 @@ TEST_F(TableEditor, EachButtonOpensItsTableForTheLanguage) {
             headless::Close(kSettingsWindow);
             EXPECT_TRUE(headless::IsOpen(kSettingsWindow));
         });
-        EXPECT_EQ(State().tableFile, 0);
-        EXPECT_EQ(State().tableMode, TableMode::Custom);
-        EXPECT_TRUE(State().fields.empty());
+        EXPECT_EQ(State().table.tableFile, 0);
+        EXPECT_EQ(State().table.tableMode, TableMode::Custom);
     }
     // The main window takes input again.
     headless::Pick(Role(change), 2);
@@ -141,8 +140,8 @@ TEST_F(TableEditor, WithoutATableFileTheOpenButtonStays) {
             EXPECT_FALSE(tk::IsEnabled(T(TableSaveButton)));
             EXPECT_EQ(tk::ColumnCount(T(TableGrid)), 0);
         });
-        EXPECT_EQ(State().tableFile, 0);
-        EXPECT_EQ(State().tableMode, TableMode::Custom);
+        EXPECT_EQ(State().table.tableFile, 0);
+        EXPECT_EQ(State().table.tableMode, TableMode::Custom);
     }
 }
 
@@ -220,8 +219,8 @@ TEST_F(TableEditor, TheCellEditorLiesOverTheDoubleClickedCell) {
             EXPECT_EQ(tk::Text(editor), tk::CellText(T(TableGrid), row, column));
             EXPECT_TRUE(headless::IsAllTextSelected(editor));
             EXPECT_TRUE(headless::IsDrawingSuspended(T(TableGrid)));
-            EXPECT_EQ(State().hitInfo.item, row);
-            EXPECT_EQ(State().hitInfo.subItem, column);
+            EXPECT_EQ(State().table.hitInfo.item, row);
+            EXPECT_EQ(State().table.hitInfo.subItem, column);
         }
         // Enter writes the text as it stands, blanks included; focus loss does too.
         headless::Type(" 1981 ");
@@ -243,7 +242,7 @@ TEST_F(TableEditor, TheCellEditorLiesOverTheDoubleClickedCell) {
 
         // Below the last row: nothing to edit.
         headless::DoubleClick(T(TableGrid), 5, headless::kHeaderHeight + 5 * headless::kRowHeight);
-        EXPECT_EQ(State().hitInfo.item, -1);
+        EXPECT_EQ(State().table.hitInfo.item, -1);
         EXPECT_FALSE(tk::IsShown(editor));
     });
 }
@@ -517,7 +516,7 @@ TEST_F(TableEditor, TablesThatCannotBeUsedSaySo) {
     fs::permissions(folder.At("data/genres1.txt"),
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     InTable(RatingButton, [&] {
-        if (State().tableFile != 0) {
+        if (State().table.tableFile != 0) {
             EditCell(0, 0, "B");
             headless::Click(T(TableSaveButton));
             EXPECT_TRUE(NamesFailure(Messages().back().text, ReadLanguageText("26"),
@@ -608,7 +607,7 @@ TEST_F(TableEditor, AChosenFileIsBackedUpLoadedAndPublishedOnSave) {
 
         // The same file again on the same day: the first backup stays. The
         // dialog starts with the path chosen before.
-        const FileNumber previous = State().tableFile;
+        const FileNumber previous = State().table.tableFile;
         headless::AnswerOpenDialog(root + "\\data\\genres1.txt");
         headless::Click(T(OpenButton));
         EXPECT_EQ(headless::OpenDialogs()[1].path, root + "\\data\\3\\trainings.txt");

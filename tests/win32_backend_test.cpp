@@ -271,8 +271,8 @@ TEST_F(ProgramOnWin32, ATableIsOpenedEditedInPlaceSavedAndClosed) {
             EXPECT_EQ(hit.flags, tk::kOnRow);
             EXPECT_EQ(hit.row, 3);
             EXPECT_EQ(hit.column, 2);
-            EXPECT_EQ(State().hitInfo.item, 3);
-            EXPECT_EQ(State().hitInfo.subItem, 2);
+            EXPECT_EQ(State().table.hitInfo.item, 3);
+            EXPECT_EQ(State().table.hitInfo.subItem, 2);
             const tk::Rect grid = tk::Place(TableControl(TableGrid));
             const tk::Point row = tk::RowPosition(TableControl(TableGrid), 3);
             POINT item{};
