@@ -2,15 +2,16 @@
 
 #include <cstdlib>
 
-#include "app/app_state.h"
 #include "backup/daily_backup.h"
 #include "localisation/language_choice.h"
 #include "localisation/language_file.h"
 #include "platform/platform.h"
 #include "settings/setting_catalogue.h"
 #include "settings/settings_conversion.h"
+#include "settings_window/main_window_texts.h"
 #include "settings_window/settings_editor.h"
 #include "settings_window/settings_window_layout.h"
+#include "state/app_state.h"
 #include "text/byte_text.h"
 
 namespace {
@@ -35,7 +36,7 @@ void StartProgram(const std::string& programFilePath) {
     ResetState();
     State().programFolder = programFolder;
     RegisterReleaseState();
-    OpenSettingsEditorWindow();
+    OpenSettingsEditorWindow(RunStartUp);
 }
 
 bool MakeProgramFolderCurrent(const std::string& programFolder) {

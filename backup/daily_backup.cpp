@@ -1,8 +1,8 @@
 #include "backup/daily_backup.h"
 
-#include "app/app_state.h"
 #include "localisation/language_choice.h"
 #include "localisation/language_file.h"
+#include "state/app_state.h"
 
 namespace {
 

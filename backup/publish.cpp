@@ -1,8 +1,8 @@
 #include "backup/publish.h"
 
-#include "app/app_state.h"
 #include "localisation/language_file.h"
 #include "platform/platform.h"
+#include "state/app_state.h"
 
 namespace {
 

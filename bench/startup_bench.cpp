@@ -17,12 +17,13 @@
 #include <filesystem>
 #include <map>
 
-#include "app/app_state.h"
 #include "backup/daily_backup.h"
 #include "bench/goal_reporter.h"
 #include "platform/posix/code_page.h"
 #include "settings/setting_catalogue.h"
+#include "settings_window/main_window_texts.h"
 #include "settings_window/settings_window_layout.h"
+#include "state/app_state.h"
 #include "toolkit/headless/headless.h"
 
 extern char** environ;

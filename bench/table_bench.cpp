@@ -21,9 +21,9 @@
 #include <functional>
 #include <map>
 
-#include "app/app_state.h"
 #include "bench/goal_reporter.h"
 #include "platform/posix/code_page.h"
+#include "state/app_state.h"
 #include "table_editor/column_keys.h"
 #include "table_editor/table_editor.h"
 #include "table_editor/table_saving.h"

@@ -1,8 +1,8 @@
 // The settings conversion both ways on any settings file: the working profile
 // and the saved file are what the documented rules make of it.
-#include "app/app_state.h"
 #include "fuzz/fuzz_support.h"
 #include "settings/settings_conversion.h"
+#include "state/app_state.h"
 #include "toolkit/headless/headless.h"
 
 namespace {

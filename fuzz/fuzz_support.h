@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/app_state.h"
 #include "platform/posix/code_page.h"
+#include "state/app_state.h"
 #include "toolkit/headless/headless.h"
 
 namespace fuzz {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "settings/ini_service.h"
+#include "ini/ini_service.h"
 
 using namespace std::string_literals;
 

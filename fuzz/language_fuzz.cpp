@@ -1,11 +1,11 @@
 // A start of the program on the headless toolkit with any language file,
 // switching through all three languages: every list keeps its 104 settings
 // and a picked setting shows its value whatever the texts are.
-#include "app/app_state.h"
 #include "app/start_up.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/platform.h"
 #include "settings_window/settings_window_layout.h"
+#include "state/app_state.h"
 #include "toolkit/headless/headless.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -2,8 +2,8 @@
 // saved unedited, and opened again, it shows the same header keys, cells and
 // extra fields; or its save is refused, exactly where a field could not read
 // back the same, and the file stays as it was.
-#include "app/app_state.h"
 #include "fuzz/fuzz_support.h"
+#include "state/app_state.h"
 #include "table_editor/table_editor.h"
 #include "table_editor/table_window_layout.h"
 #include "toolkit/headless/headless.h"

@@ -1,4 +1,4 @@
-// The three languages, the start-up choice and the relabelling of the main window.
+// The three languages and the system's language code.
 #pragma once
 
 #include <span>
@@ -20,9 +20,3 @@ const Language* LanguageAtItem(int item);
 const Language* LanguageOfSystemCode(int code);
 
 int SystemLanguageCode();
-
-// Sets the start-up language and selects it in the language box, raising no event.
-void ChooseStartLanguage();
-
-// The main window's title and captions from the current language.
-void ApplyMainCaptions();

@@ -1,8 +1,8 @@
 #include "localisation/language_file.h"
 
-#include "app/app_state.h"
+#include "ini/profile_access.h"
 #include "platform/platform.h"
-#include "settings/profile_access.h"
+#include "state/app_state.h"
 #include "text/byte_text.h"
 
 std::string ReadLanguageText(std::string_view key, std::string_view defaultValue) {

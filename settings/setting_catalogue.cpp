@@ -1,10 +1,5 @@
 #include "settings/setting_catalogue.h"
 
-#include "app/app_state.h"
-#include "settings/profile_access.h"
-#include "settings_window/settings_window_layout.h"
-#include "toolkit/toolkit.h"
-
 namespace {
 
 // The game's own key names, spelled exactly as the game spells them.
@@ -119,20 +114,3 @@ static_assert(std::size(kKeys) == 104);
 }  // namespace
 
 const std::span<const char* const> kSettingCatalogue{kKeys};
-
-void FillSettingNames() {
-    const std::string languageFile = LanguageFilePath();
-    const tk::Control list = SettingsControl(SettingsRole::SettingList);
-    for (const char* key : kSettingCatalogue) {
-        tk::AddItem(list, ReadProfileValue(languageFile, State().languageSection, key, key));
-    }
-}
-
-void FillSettingLists() {
-    FillSettingNames();
-    const std::string languageFile = LanguageFilePath();
-    const tk::Control keys = SettingsControl(SettingsRole::INI);
-    for (const char* key : kSettingCatalogue) {
-        tk::AddItem(keys, ReadProfileValue(languageFile, "INI", key, key));
-    }
-}

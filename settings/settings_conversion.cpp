@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/app_state.h"
+#include "ini/profile_access.h"
 #include "localisation/language_file.h"
-#include "settings/profile_access.h"
+#include "state/app_state.h"
 #include "text/byte_text.h"
 
 namespace {

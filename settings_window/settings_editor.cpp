@@ -1,20 +1,23 @@
 #include "settings_window/settings_editor.h"
 
 #include "about/about_box.h"
-#include "app/app_state.h"
-#include "app/start_up.h"
 #include "backup/publish.h"
+#include "ini/profile_access.h"
 #include "localisation/language_choice.h"
 #include "localisation/language_file.h"
-#include "settings/profile_access.h"
 #include "settings/setting_catalogue.h"
 #include "settings/settings_conversion.h"
+#include "settings_window/main_window_texts.h"
 #include "settings_window/settings_window_layout.h"
+#include "state/app_state.h"
 #include "table_editor/table_editor.h"
 
 namespace {
 
 using namespace SettingsRole;
+
+// What the program does once the window exists: its start-up.
+void (*startUp)() = nullptr;
 
 tk::Control Role(int role) {
     return SettingsControl(role);
@@ -43,7 +46,7 @@ void HandleSettingsEvent(const tk::Event& event) {
     switch (event.role) {
         case SettingsEditorWindow:
             if (event.kind == Created) {
-                RunStartUp();
+                startUp();
             } else if (event.kind == WillBeDestroyed && State().holdsInstance) {
                 DeleteWorkingProfile();
             }
@@ -95,7 +98,8 @@ void HandleSettingsEvent(const tk::Event& event) {
 
 }  // namespace
 
-void OpenSettingsEditorWindow() {
+void OpenSettingsEditorWindow(void (*onCreated)()) {
+    startUp = onCreated;
     tk::OpenWindow(SettingsWindowLayout(HandleSettingsEvent));
 }
 

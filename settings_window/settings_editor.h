@@ -3,7 +3,8 @@
 
 #include "toolkit/toolkit.h"
 
-void OpenSettingsEditorWindow();
+// Opens the main window; onCreated runs once the window exists, before it shows.
+void OpenSettingsEditorWindow(void (*onCreated)());
 
 void ShowSelectedSetting();
 void EnableSave();

@@ -1,6 +1,6 @@
 #include "table_editor/cell_editor.h"
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "table_editor/table_window_layout.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "table_editor/table_choice.h"
 
-#include "app/app_state.h"
 #include "backup/daily_backup.h"
 #include "localisation/language_file.h"
 #include "platform/platform.h"
+#include "state/app_state.h"
 #include "table_editor/table_file.h"
 #include "table_editor/table_window_layout.h"
 #include "text/byte_text.h"

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app_state.h"
 #include "localisation/language_file.h"
 #include "platform/platform.h"
+#include "state/app_state.h"
 #include "table_editor/table_file.h"
 #include "table_editor/table_window_layout.h"
 #include "text/byte_text.h"

@@ -6,9 +6,9 @@
 
 #include <filesystem>
 
-#include "app/app_state.h"
 #include "app/start_up.h"
 #include "settings_window/settings_window_layout.h"
+#include "state/app_state.h"
 #include "tests/game_folder.h"
 #include "toolkit/headless/headless.h"
 

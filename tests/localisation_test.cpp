@@ -1,7 +1,7 @@
 // The language file we ship, and the start-up language and captions.
+#include "ini/profile_access.h"
 #include "localisation/language_choice.h"
 #include "localisation/language_file.h"
-#include "settings/profile_access.h"
 #include "settings/setting_catalogue.h"
 #include "table_editor/column_keys.h"
 #include "tests/app_fixture.h"

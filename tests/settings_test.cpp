@@ -5,12 +5,12 @@
 #include <fstream>
 #include <functional>
 
-#include "app/app_state.h"
+#include "ini/profile_access.h"
 #include "localisation/language_file.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
-#include "settings/profile_access.h"
 #include "settings/settings_conversion.h"
+#include "state/app_state.h"
 #include "tests/game_folder.h"
 #include "toolkit/headless/headless.h"
 

@@ -1,10 +1,10 @@
 // The start of the program: its folder, its order of steps, the single-instance guard.
 #include <filesystem>
 
+#include "ini/profile_access.h"
 #include "localisation/language_file.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
-#include "settings/profile_access.h"
 #include "tests/app_fixture.h"
 
 namespace {

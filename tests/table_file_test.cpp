@@ -2,9 +2,9 @@
 // and the translation of column keys to titles and back.
 #include <gtest/gtest.h>
 
-#include "app/app_state.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
+#include "state/app_state.h"
 #include "table_editor/column_keys.h"
 #include "table_editor/table_file.h"
 #include "tests/game_folder.h"

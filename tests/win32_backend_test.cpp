@@ -12,12 +12,12 @@
 #include <functional>
 #include <vector>
 
-#include "app/app_state.h"
 #include "app/start_up.h"
 #include "localisation/language_file.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "settings_window/settings_window_layout.h"
+#include "state/app_state.h"
 #include "table_editor/table_window_layout.h"
 #include "tests/game_folder.h"
 #include "toolkit/win32/win32.h"

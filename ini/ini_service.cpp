@@ -1,4 +1,4 @@
-#include "settings/ini_service.h"
+#include "ini/ini_service.h"
 
 #include <algorithm>
 #include <memory>

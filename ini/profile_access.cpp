@@ -1,6 +1,6 @@
-#include "settings/profile_access.h"
+#include "ini/profile_access.h"
 
-#include "settings/ini_service.h"
+#include "ini/ini_service.h"
 
 namespace {
 
