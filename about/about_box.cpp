@@ -30,7 +30,7 @@ int HexDigit(char c) {
 }  // namespace
 
 std::string UnscrambleText(const std::string& stored, const std::string& key) {
-    const std::string digits = ReplaceText(stored, ",", "", 1, kAllReplacements, true);
+    const std::string digits = ReplaceInText(stored, ",", "", 1, kAllReplacements, true);
     std::string bytes;
     for (std::size_t p = 0; p < digits.size(); p += 2) {
         int value = 0;

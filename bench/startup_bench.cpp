@@ -19,7 +19,7 @@
 
 #include "backup/daily_backup.h"
 #include "bench/goal_reporter.h"
-#include "platform/posix/code_page.h"
+#include "platform/platform.h"
 #include "settings/setting_catalogue.h"
 #include "settings_window/main_window_texts.h"
 #include "settings_window/settings_window_layout.h"
@@ -37,15 +37,15 @@ fs::path GameFolder() {
         const fs::path path = fs::temp_directory_path() / "brask-startup-bench";
         fs::remove_all(path);
         fs::create_directories(path / "data");
-        fs::create_directories(path / "toolsbak" / AnsiToUtf8(DayStamp()));
+        fs::create_directories(path / "toolsbak" / platform::AnsiToUtf8(DayStamp()));
         fs::copy_file(BRASK_LANGUAGE_FILE, path / "language.ini");
         std::FILE* settings = std::fopen((path / "data" / "ini.txt").c_str(), "wb");
         for (const char* key : kSettingCatalogue) {
             std::fprintf(settings, "%s;1\r\n", key);
         }
         std::fclose(settings);
-        std::fclose(
-            std::fopen((path / "toolsbak" / AnsiToUtf8(DayStamp()) / "ini.txt").c_str(), "wb"));
+        std::fclose(std::fopen(
+            (path / "toolsbak" / platform::AnsiToUtf8(DayStamp()) / "ini.txt").c_str(), "wb"));
         return path;
     }();
     return folder;
@@ -55,7 +55,7 @@ void NoEvents(const tk::Event&) {}
 
 void LanguageReads(benchmark::State& state) {
     const fs::path folder = GameFolder();
-    State().programFolder = Utf8ToAnsi(folder.string());
+    State().programFolder = platform::Utf8ToAnsi(folder.string());
     for (char& c : State().programFolder) {
         c = c == '/' ? '\\' : c;
     }

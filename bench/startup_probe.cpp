@@ -6,7 +6,7 @@
 #include <QWindow>
 
 #include "app/start_up.h"
-#include "platform/posix/code_page.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
         empty->setFixedSize(447, 316);
         empty->show();
     } else {
-        std::string programFile = Utf8ToAnsi(target + "/brask-tools");
+        std::string programFile = platform::Utf8ToAnsi(target + "/brask-tools");
         for (char& c : programFile) {
             c = c == '/' ? '\\' : c;
         }

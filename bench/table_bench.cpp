@@ -22,7 +22,7 @@
 #include <map>
 
 #include "bench/goal_reporter.h"
-#include "platform/posix/code_page.h"
+#include "platform/platform.h"
 #include "state/app_state.h"
 #include "table_editor/column_keys.h"
 #include "table_editor/table_editor.h"
@@ -65,7 +65,7 @@ void WriteTable() {
 
 void UseFolder() {
     ResetState();
-    std::string folder = Utf8ToAnsi(Folder().string());
+    std::string folder = platform::Utf8ToAnsi(Folder().string());
     for (char& c : folder) {
         c = c == '/' ? '\\' : c;
     }

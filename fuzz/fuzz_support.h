@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/posix/code_page.h"
+#include "platform/platform.h"
 #include "state/app_state.h"
 #include "toolkit/headless/headless.h"
 
@@ -43,7 +43,7 @@ inline const std::filesystem::path& Folder() {
 }
 
 inline std::string ProgramFolder() {
-    return ProgramPath(Folder().string());
+    return platform::ProgramPath(Folder().string());
 }
 
 // A run starts from the state a new process has, in the game folder.

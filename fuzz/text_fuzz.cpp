@@ -1,4 +1,4 @@
-// The character helpers and ReplaceText against a plain model of the rules.
+// The character helpers and ReplaceInText against a plain model of the rules.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include "fuzz/fuzz_support.h"
@@ -54,13 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "CharLength agrees with the rule");
     }
 
-    const std::string replaced = ReplaceText(text, find, replacement, start, count, exact);
+    const std::string replaced = ReplaceInText(text, find, replacement, start, count, exact);
     if (exact && start <= 1 && count == kAllReplacements && !find.empty()) {
         fuzz::Check(replaced == fuzz::ModelReplaceAll(text, find, replacement),
-                    "ReplaceText replaces every match on a character boundary");
+                    "ReplaceInText replaces every match on a character boundary");
     }
     if (find.empty() || count == 0 || text.empty()) {
-        fuzz::Check(replaced == text, "ReplaceText with nothing to do changes nothing");
+        fuzz::Check(replaced == text, "ReplaceInText with nothing to do changes nothing");
     }
     return 0;
 }

@@ -17,7 +17,7 @@ void ShowLanguageMessage(const LanguageMessage& message, const std::string& deta
                          std::initializer_list<MessageFill> fills) {
     std::string text = ReadLanguageText(message.key, message.fallback);
     for (const MessageFill& fill : fills) {
-        text = ReplaceText(text, fill.mark, fill.text, 0, kAllReplacements, true);
+        text = ReplaceInText(text, fill.mark, fill.text, 0, kAllReplacements, true);
     }
     if (!detail.empty()) {
         text.append("\r\n\r\n").append(detail);

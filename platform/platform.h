@@ -97,6 +97,18 @@ std::string LastFailure();
 // A path as the user of the system writes it: on Linux with "/" between folders.
 std::string DisplayPath(const std::string& path);
 
+// Texts between the program's code page and UTF-8, the desktop's text on
+// Linux (GB18030 there, the system's ANSI code page on Windows). Bytes that do
+// not form a character of the source code page become "?".
+std::string AnsiToUtf8(std::string_view text);
+std::string Utf8ToAnsi(std::string_view text);
+
+// A program path as the system's file functions take it, and back: on Linux
+// UTF-8 with "/" (converted first: a "\" may be the second byte of a
+// character), on Windows the path itself.
+std::string SystemPath(const std::string& path);
+std::string ProgramPath(std::string systemPath);
+
 // For tests: lets go of the instance marker this process holds, as its end
 // would, so that the program can start again in the same process.
 void ReleaseInstanceMarkerForTest();

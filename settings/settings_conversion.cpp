@@ -13,7 +13,7 @@ constexpr std::string_view kHeading = "[ini]\r\n";
 
 std::string ProfileTextOf(std::string_view settingsText) {
     std::string text(kHeading);
-    text += ReplaceText(settingsText, ";", "=", 0, kAllReplacements, true);
+    text += ReplaceInText(settingsText, ";", "=", 0, kAllReplacements, true);
     return text;
 }
 
@@ -198,8 +198,8 @@ bool WriteBackSettings(std::string& failure) {
     if (!read) {
         return false;
     }
-    text = ReplaceText(text, "=", ";", 0, kAllReplacements, true);
-    text = ReplaceText(text, "[ini]", "", 0, kAllReplacements, true);
+    text = ReplaceInText(text, "=", ";", 0, kAllReplacements, true);
+    text = ReplaceInText(text, "[ini]", "", 0, kAllReplacements, true);
     // The blank lines at the very top go, all in one step.
     std::size_t blank = 0;
     while (text.compare(blank, 2, "\r\n") == 0) {

@@ -6,15 +6,15 @@
 
 #include <cstdlib>
 
-#include "platform/posix/code_page.h"
+#include "platform/platform.h"
 #include "tests/game_folder.h"
 
 std::filesystem::path SystemPathOf(const std::string& programPath) {
-    return SystemPath(programPath);
+    return platform::SystemPath(programPath);
 }
 
 std::string ProgramPathOf(const std::filesystem::path& systemPath) {
-    return ProgramPath(systemPath.string());
+    return platform::ProgramPath(systemPath.string());
 }
 
 void UseNewInstanceMarker(const std::filesystem::path& folder) {

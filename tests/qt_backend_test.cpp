@@ -23,7 +23,7 @@
 
 #include "app/start_up.h"
 #include "backup/daily_backup.h"
-#include "platform/posix/code_page.h"
+#include "platform/platform.h"
 #include "settings_window/settings_window_layout.h"
 #include "tests/game_folder.h"
 #include "toolkit/toolkit.h"
@@ -83,7 +83,7 @@ protected:
         folder.AddLanguageFile();
         folder.Write("data/ini.txt", "startDate;1976\r\nstartMoney;5000\r\n");
         // Today's backup exists, so the start shows no message.
-        folder.Write("toolsbak/" + AnsiToUtf8(DayStamp()) + "/ini.txt", "");
+        folder.Write("toolsbak/" + platform::AnsiToUtf8(DayStamp()) + "/ini.txt", "");
     }
     void TearDown() override {
         if (window_ != nullptr) {

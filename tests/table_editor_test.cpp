@@ -430,9 +430,9 @@ TEST_F(TableEditor, ACellEndingInACutCharacterIsNamedAndNothingIsWritten) {
             ASSERT_FALSE(Messages().empty());
             EXPECT_EQ(Messages().back().kind, tk::MessageKind::Warning);
             std::string named = ReadLanguageText("31");
-            named = ReplaceText(named, "{row}", std::to_string(c.row), 0, kAllReplacements, true);
-            named =
-                ReplaceText(named, "{column}", std::to_string(c.column), 0, kAllReplacements, true);
+            named = ReplaceInText(named, "{row}", std::to_string(c.row), 0, kAllReplacements, true);
+            named = ReplaceInText(named, "{column}", std::to_string(c.column), 0, kAllReplacements,
+                                  true);
             EXPECT_EQ(Messages().back().text,
                       named + "\r\n\r\n" +
                           platform::DisplayPath(folder.ProgramFolder() + "\\data\\genres1.txt"));

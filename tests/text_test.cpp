@@ -13,7 +13,7 @@ struct ReplaceCase {
     std::string expected;
 };
 
-TEST(ReplaceText, FollowsItsRules) {
+TEST(ReplaceInText, FollowsItsRules) {
     const ReplaceCase cases[] = {
         {"a;b;c", ";", "=", 0, kAllReplacements, true, "a=b=c"},
         {"a;b;c", ";", "=", 1, kAllReplacements, true, "a=b=c"},
@@ -37,7 +37,8 @@ TEST(ReplaceText, FollowsItsRules) {
         {"a;b", ";", "=", 0, 0, true, "a;b"},
     };
     for (const ReplaceCase& c : cases) {
-        EXPECT_EQ(ReplaceText(c.text, c.find, c.replacement, c.start, c.count, c.exact), c.expected)
+        EXPECT_EQ(ReplaceInText(c.text, c.find, c.replacement, c.start, c.count, c.exact),
+                  c.expected)
             << "text " << testing::PrintToString(c.text) << " find " << c.find << " start "
             << c.start;
     }

@@ -20,8 +20,8 @@ bool MatchesAt(std::string_view text, std::size_t pos, std::string_view find, bo
 
 }  // namespace
 
-std::string ReplaceText(std::string_view text, std::string_view find, std::string_view replacement,
-                        int start, int count, bool exact) {
+std::string ReplaceInText(std::string_view text, std::string_view find,
+                          std::string_view replacement, int start, int count, bool exact) {
     const std::size_t begin = start > 0 ? static_cast<std::size_t>(start - 1) : 0;
     if (text.empty() || find.empty() || begin >= text.size() || count == 0) {
         return std::string(text);

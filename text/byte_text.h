@@ -106,5 +106,5 @@ constexpr int kAllReplacements = -1;
 // Replaces find by replacement, left to right without overlaps, starting at the
 // one-based byte position start (0 counts as 1), at most count times
 // (kAllReplacements for no limit). exact = false ignores letter case.
-std::string ReplaceText(std::string_view text, std::string_view find, std::string_view replacement,
-                        int start, int count, bool exact);
+std::string ReplaceInText(std::string_view text, std::string_view find,
+                          std::string_view replacement, int start, int count, bool exact);

@@ -1,9 +1,12 @@
-#include "platform/posix/code_page.h"
-
+// Conversion between the program's ANSI code page on Linux (GB18030) and the
+// UTF-8 of file names and of the Qt front end, with iconv from the C library.
 #include <iconv.h>
 
 #include <cerrno>
 
+#include "platform/platform.h"
+
+namespace platform {
 namespace {
 
 bool IsPlainAscii(std::string_view text) {
@@ -167,3 +170,5 @@ std::string ProgramPath(std::string systemPath) {
     }
     return Utf8ToAnsi(EscapeForeignBytes(systemPath));
 }
+
+}  // namespace platform

@@ -16,7 +16,6 @@
 #include "platform/file_numbers.h"
 #include "platform/hooks.h"
 #include "platform/platform.h"
-#include "platform/posix/code_page.h"
 #include "text/byte_text.h"
 
 namespace platform {

@@ -180,6 +180,42 @@ std::string DisplayPath(const std::string& path) {
     return path;
 }
 
+namespace {
+
+// Text from one code page to another by way of UTF-16.
+std::string Convert(std::string_view text, UINT from, UINT to) {
+    if (text.empty()) {
+        return {};
+    }
+    const int size = static_cast<int>(text.size());
+    const int wideSize = MultiByteToWideChar(from, 0, text.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(wideSize), L'\0');
+    MultiByteToWideChar(from, 0, text.data(), size, wide.data(), wideSize);
+    const int bytes =
+        WideCharToMultiByte(to, 0, wide.data(), wideSize, nullptr, 0, nullptr, nullptr);
+    std::string converted(static_cast<std::size_t>(bytes), '\0');
+    WideCharToMultiByte(to, 0, wide.data(), wideSize, converted.data(), bytes, nullptr, nullptr);
+    return converted;
+}
+
+}  // namespace
+
+std::string AnsiToUtf8(std::string_view text) {
+    return Convert(text, CP_ACP, CP_UTF8);
+}
+
+std::string Utf8ToAnsi(std::string_view text) {
+    return Convert(text, CP_UTF8, CP_ACP);
+}
+
+std::string SystemPath(const std::string& path) {
+    return path;
+}
+
+std::string ProgramPath(std::string systemPath) {
+    return systemPath;
+}
+
 FileNumber OpenForUpdate(const std::string& path) {
     if (path.empty()) {
         return Failed(ERROR_PATH_NOT_FOUND), 0;

@@ -27,7 +27,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/posix/code_page.h"
+#include "platform/platform.h"
 #include "text/byte_text.h"
 #include "toolkit/event_order.h"
 #include "toolkit/grid_rows.h"
@@ -37,11 +37,11 @@ namespace tk {
 namespace {
 
 QString ToQt(std::string_view text) {
-    return QString::fromUtf8(AnsiToUtf8(text));
+    return QString::fromUtf8(platform::AnsiToUtf8(text));
 }
 
 std::string FromQt(const QString& text) {
-    return Utf8ToAnsi(text.toUtf8().toStdString());
+    return platform::Utf8ToAnsi(text.toUtf8().toStdString());
 }
 
 void Raise(int window, const Event& event);
@@ -951,16 +951,16 @@ bool RunOpenDialog(int window, const std::string& filter, const std::string& ini
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
     }
-    dialog.setDirectory(QString::fromUtf8(SystemPath(initialFolder)));
+    dialog.setDirectory(QString::fromUtf8(platform::SystemPath(initialFolder)));
     if (!path.empty()) {
-        dialog.selectFile(QString::fromUtf8(SystemPath(path)));
+        dialog.selectFile(QString::fromUtf8(platform::SystemPath(path)));
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return false;
     }
     const QString chosen = QDir::cleanPath(dialog.selectedFiles().constFirst());
     QDir::setCurrent(QFileInfo(chosen).absolutePath());
-    path = ProgramPath(chosen.toStdString());
+    path = platform::ProgramPath(chosen.toStdString());
     return true;
 }
 

@@ -3,8 +3,6 @@
 #include <windows.h>
 // After windows.h, which it needs.
 #include <commdlg.h>
-// The name of the system's find-and-replace dialog, not our ReplaceText.
-#undef ReplaceText
 
 #include <algorithm>
 #include <vector>
@@ -48,7 +46,7 @@ std::string SystemFilter(const std::string& filter) {
         system += "||";
     }
     // A "|" can be the second byte of a two-byte character: only whole ones count.
-    return ReplaceText(system, "|", std::string(1, '\0'), 1, kAllReplacements, true);
+    return ReplaceInText(system, "|", std::string(1, '\0'), 1, kAllReplacements, true);
 }
 
 void RecordMessageBoxes(bool record) {
