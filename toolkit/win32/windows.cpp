@@ -10,8 +10,8 @@
 
 #include "toolkit/event_order.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/win32/backend.h"
 #include "toolkit/win32/win32.h"
-#include "toolkit/win32/win32_windows.h"
 
 namespace tk {
 namespace {

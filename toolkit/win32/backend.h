@@ -91,7 +91,7 @@ inline HWND HandleOf(Control control) {
     return found ? found->hwnd : nullptr;
 }
 
-// The report view's part (win32_grid.cpp).
+// The report view's part (grid.cpp).
 
 // Makes a new list view a grid: full-row selection, grid lines, and a tip for
 // each column title.

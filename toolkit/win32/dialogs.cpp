@@ -9,8 +9,8 @@
 
 #include "text/byte_text.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/win32/backend.h"
 #include "toolkit/win32/win32.h"
-#include "toolkit/win32/win32_windows.h"
 
 namespace tk {
 namespace {

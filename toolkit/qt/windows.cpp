@@ -1,50 +1,30 @@
-// The toolkit on Qt 6 Widgets. Texts cross into Qt through the code page
-// converter; events reach the program only when they come from the user.
-#include <QAbstractTableModel>
+// The Qt backend's windows and controls. Events reach the program only when
+// they come from the user.
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QEventLoop>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QMouseEvent>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QTableView>
-#include <QTimer>
 #include <algorithm>
 #include <limits>
-#include <map>
-#include <vector>
 
 #include "platform/platform.h"
-#include "text/byte_text.h"
 #include "toolkit/event_order.h"
-#include "toolkit/grid_rows.h"
+#include "toolkit/qt/backend.h"
 #include "toolkit/toolkit.h"
 
 namespace tk {
-namespace {
-
-QString ToQt(std::string_view text) {
-    return QString::fromUtf8(platform::AnsiToUtf8(text));
-}
-
-std::string FromQt(const QString& text) {
-    return platform::Utf8ToAnsi(text.toUtf8().toStdString());
-}
-
-void Raise(int window, const Event& event);
+namespace qt {
 
 // A top-level window: the frame's close command asks for the window's destruction.
 // A top-level window of a fixed size. One with a maximise box may be maximised
@@ -101,21 +81,15 @@ private:
     QSize lastSize_;
 };
 
-struct QtWindow {
-    WindowLayout layout;
-    TopWindow* widget;
-    std::map<int, QWidget*> controls;
-    QEventLoop* dialogLoop = nullptr;  // the loop that runs while a dialog-mode window is open
-};
-
-struct System {
-    std::map<int, QtWindow> windows;
-};
-
-System& Sys() {
-    static System system;
-    return system;
+QString ToQt(std::string_view text) {
+    return QString::fromUtf8(platform::AnsiToUtf8(text));
 }
+
+std::string FromQt(const QString& text) {
+    return platform::Utf8ToAnsi(text.toUtf8().toStdString());
+}
+
+namespace {
 
 // Drop-down lists open as a list below the field, several items high, as a
 // drop-down list box does, rather than as a menu over the whole screen.
@@ -132,6 +106,8 @@ public:
 
 // The closed field and its open list take at least this many pixels together.
 constexpr int kDropDownTotalHeight = 160;
+
+}  // namespace
 
 void EnsureApplication() {
     if (QApplication::instance() == nullptr) {
@@ -161,6 +137,8 @@ QWidget* Widget(Control control) {
     return it == window->controls.end() ? nullptr : it->second;
 }
 
+namespace {
+
 void DestroyNow(int window) {
     QtWindow* state = FindWindow(window);
     if (state == nullptr) {
@@ -183,6 +161,8 @@ void DestroyNow(int window) {
         QCoreApplication::quit();
     }
 }
+
+}  // namespace
 
 void Raise(int window, const Event& event) {
     if (const QtWindow* state = FindWindow(window)) {
@@ -210,188 +190,7 @@ void TopWindow::resizeEvent(QResizeEvent* event) {
     }
 }
 
-// The rows of a report view as a model over their bytes: the view asks only for
-// the cells it draws. Rows appended while the program fills the grid reach the
-// view together, once the program is done or asks the view about them.
-class GridModel : public QAbstractTableModel {
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    struct Column {
-        std::string title;
-        std::string tip;
-    };
-
-    int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : published_;
-    }
-    int columnCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : static_cast<int>(columns_.size());
-    }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole || !index.isValid()) {
-            return {};
-        }
-        return ToQt(rows_.Cell(index.row(), index.column()));
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation != Qt::Horizontal || section < 0 ||
-            section >= static_cast<int>(columns_.size())) {
-            return {};
-        }
-        const Column& column = columns_[static_cast<std::size_t>(section)];
-        if (role == Qt::DisplayRole) {
-            return ToQt(column.title);
-        }
-        if (role == Qt::ToolTipRole) {
-            return ToQt(column.tip);
-        }
-        return {};
-    }
-
-    const GridRows& Rows() const { return rows_; }
-    const std::vector<Column>& Columns() const { return columns_; }
-
-    void RemoveColumns() {
-        beginResetModel();
-        columns_.clear();
-        endResetModel();
-    }
-    void RemoveRows() {
-        beginResetModel();
-        rows_.Clear();
-        published_ = 0;
-        endResetModel();
-    }
-    void AddColumn(Column column) {
-        const int at = static_cast<int>(columns_.size());
-        beginInsertColumns({}, at, at);
-        columns_.push_back(std::move(column));
-        endInsertColumns();
-    }
-    void AddRow(std::span<const std::string_view> cells) {
-        rows_.Append(cells);
-        if (!publishQueued_) {
-            publishQueued_ = true;
-            QTimer::singleShot(0, this, [this] { Publish(); });
-        }
-    }
-    void SetCell(int row, int column, const std::string& text) {
-        rows_.Set(row, column, text);
-        if (row < published_) {
-            emit dataChanged(index(row, column), index(row, column), {Qt::DisplayRole});
-        }
-    }
-    // Shows the view every row appended so far.
-    void Publish() {
-        publishQueued_ = false;
-        if (rows_.Count() > published_) {
-            beginInsertRows({}, published_, rows_.Count() - 1);
-            published_ = rows_.Count();
-            endInsertRows();
-        }
-    }
-
-private:
-    GridRows rows_;
-    std::vector<Column> columns_;
-    int published_ = 0;
-    bool publishQueued_ = false;
-};
-
-QTableView* GridView(Control grid) {
-    return qobject_cast<QTableView*>(Widget(grid));
-}
-
-GridModel* Model(QTableView* view) {
-    return view ? static_cast<GridModel*>(view->model()) : nullptr;
-}
-
-// Where the viewport, which holds the rows, lies in the grid's client area,
-// which holds the column header too.
-QPoint ViewportOffset(const QTableView* view) {
-    return view->viewport()->geometry().topLeft() - view->contentsRect().topLeft();
-}
-
-// The selected row is drawn only while the grid has the keyboard focus: without
-// it, the selection takes the colours of the rows around it.
-void ShowSelection(QTableView* view, bool shown) {
-    QPalette palette = view->palette();
-    const QPalette standard = QApplication::palette(view);
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::Highlight,
-                         shown ? standard.color(group, QPalette::Highlight) : Qt::white);
-        palette.setColor(group, QPalette::HighlightedText,
-                         shown ? standard.color(group, QPalette::HighlightedText) : Qt::black);
-    }
-    view->setPalette(palette);
-}
-
-// Double-clicks anywhere in the rows' area, on a row or not; focus changes
-// that show or hide the selection.
-class GridEvents : public QObject {
-public:
-    GridEvents(int window, int role, QTableView* view)
-        : QObject(view), window_(window), role_(role), view_(view) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == view_) {
-            if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-                ShowSelection(view_, event->type() == QEvent::FocusIn);
-            }
-            return QObject::eventFilter(watched, event);
-        }
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            const QPoint point =
-                static_cast<QMouseEvent*>(event)->position().toPoint() + ViewportOffset(view_);
-            Raise(window_, {EventKind::DoubleClicked, role_, 0, point.x(), point.y()});
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    int window_;
-    int role_;
-    QTableView* view_;
-};
-
-QTableView* MakeGrid(int window, const ControlLayout& layout, QWidget* parent) {
-    auto* view = new QTableView(parent);
-    view->setModel(new GridModel(view));
-    view->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setSortingEnabled(false);
-    view->setShowGrid(true);
-    view->setWordWrap(false);
-    view->setTabKeyNavigation(false);
-    view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    QHeaderView* header = view->horizontalHeader();
-    header->setSectionsClickable(false);
-    header->setSectionsMovable(false);
-    header->setHighlightSections(false);
-    header->setStretchLastSection(false);
-    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    header->setTextElideMode(Qt::ElideRight);  // a title too long for its column ends in "…"
-    header->setMinimumSectionSize(0);
-    QHeaderView* rows = view->verticalHeader();
-    rows->hide();
-    rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setDefaultSectionSize(QFontMetrics(view->font()).height() + 3);
-    rows->setMinimumSectionSize(1);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::Text, Qt::black);
-    view->setPalette(palette);
-    ShowSelection(view, false);
-    auto* events = new GridEvents(window, layout.role, view);
-    view->installEventFilter(events);
-    view->viewport()->installEventFilter(events);
-    return view;
-}
+namespace {
 
 // Edit boxes hand back the bytes the program gave them as long as the user
 // has not changed the text: display cannot alter a text nobody edited.
@@ -563,16 +362,20 @@ void ApplyFont(QWidget* widget, const Font& font) {
     }
 }
 
-bool AnyWindowAlwaysOnTop() {
-    return std::any_of(Sys().windows.begin(), Sys().windows.end(),
-                       [](const auto& entry) { return entry.second.layout.frame & kAlwaysOnTop; });
-}
-
 int Clamp(int value, int low, int high) {
     return std::max(low, std::min(high, value));
 }
 
 }  // namespace
+
+bool AnyWindowAlwaysOnTop() {
+    return std::any_of(Sys().windows.begin(), Sys().windows.end(),
+                       [](const auto& entry) { return entry.second.layout.frame & kAlwaysOnTop; });
+}
+
+}  // namespace qt
+
+using namespace qt;
 
 void OpenWindow(const WindowLayout& layout, WindowMode mode) {
     EnsureApplication();
@@ -623,9 +426,7 @@ void OpenWindow(const WindowLayout& layout, WindowMode mode) {
         return;
     }
     for (auto& [role, control] : opened->controls) {
-        if (GridModel* model = Model(qobject_cast<QTableView*>(control))) {
-            model->Publish();
-        }
+        PublishRows(control);
     }
     if (mode == WindowMode::Normal) {
         widget->show();
@@ -805,179 +606,6 @@ void SetSelection(Control list, int index) {
         const QSignalBlocker quiet(combo);
         combo->setCurrentIndex(Clamp(index, -1, combo->count() - 1));
     }
-}
-
-void RemoveAllColumns(Control grid) {
-    if (GridModel* model = Model(GridView(grid))) {
-        model->RemoveColumns();
-    }
-}
-
-void RemoveAllRows(Control grid) {
-    if (GridModel* model = Model(GridView(grid))) {
-        model->RemoveRows();
-    }
-}
-
-void AppendColumn(Control grid, const std::string& title, int width, const std::string& tip) {
-    QTableView* view = GridView(grid);
-    if (GridModel* model = Model(view)) {
-        model->AddColumn({title, tip});
-        view->horizontalHeader()->resizeSection(model->columnCount({}) - 1, width);
-    }
-}
-
-int ColumnCount(Control grid) {
-    const GridModel* model = Model(GridView(grid));
-    return model ? static_cast<int>(model->Columns().size()) : 0;
-}
-
-std::string ColumnTitle(Control grid, int column) {
-    const GridModel* model = Model(GridView(grid));
-    if (model == nullptr || column < 0 || column >= static_cast<int>(model->Columns().size())) {
-        return {};
-    }
-    return model->Columns()[static_cast<std::size_t>(column)].title;
-}
-
-int ColumnWidth(Control grid, int column) {
-    QTableView* view = GridView(grid);
-    if (view == nullptr || column < 0 || column >= ColumnCount(grid)) {
-        return 0;
-    }
-    return view->horizontalHeader()->sectionSize(column);
-}
-
-void AppendRow(Control grid, std::span<const std::string_view> cells) {
-    if (GridModel* model = Model(GridView(grid))) {
-        model->AddRow(cells);
-    }
-}
-
-int RowCount(Control grid) {
-    const GridModel* model = Model(GridView(grid));
-    return model ? model->Rows().Count() : 0;
-}
-
-std::string CellText(Control grid, int row, int column) {
-    const GridModel* model = Model(GridView(grid));
-    return model ? std::string(model->Rows().Cell(row, column)) : std::string();
-}
-
-void SetCellText(Control grid, int row, int column, const std::string& text) {
-    GridModel* model = Model(GridView(grid));
-    if (model != nullptr && column < static_cast<int>(model->Columns().size())) {
-        model->SetCell(row, column, text);
-    }
-}
-
-void ReadRow(Control grid, int row, std::vector<std::string_view>& cells) {
-    const GridModel* model = Model(GridView(grid));
-    if (model == nullptr) {
-        cells.clear();
-        return;
-    }
-    model->Rows().ReadRow(row, static_cast<int>(model->Columns().size()), cells);
-}
-
-GridHit HitTest(Control grid, int x, int y) {
-    QTableView* view = GridView(grid);
-    if (view == nullptr) {
-        return {kNowhere, -1, -1};
-    }
-    Model(view)->Publish();
-    const QPoint point = QPoint(x, y) - ViewportOffset(view);
-    if (point.x() < 0 || point.y() < 0 || point.x() >= view->viewport()->width() ||
-        point.y() >= view->viewport()->height()) {
-        return {kNowhere, -1, -1};
-    }
-    const int row = view->rowAt(point.y());
-    const int column = view->columnAt(point.x());
-    if (row < 0 || column < 0) {
-        return {kNowhere, -1, column};
-    }
-    return {kOnRow, row, column};
-}
-
-Point RowPosition(Control grid, int row) {
-    QTableView* view = GridView(grid);
-    if (view == nullptr) {
-        return {0, 0};
-    }
-    Model(view)->Publish();
-    const QPoint offset = ViewportOffset(view);
-    return {offset.x() - view->horizontalHeader()->offset(),
-            offset.y() + view->rowViewportPosition(row)};
-}
-
-void SuspendDrawing(Control grid) {
-    if (QTableView* view = GridView(grid)) {
-        view->setUpdatesEnabled(false);
-    }
-}
-
-void ResumeDrawing(Control grid) {
-    if (QTableView* view = GridView(grid)) {
-        view->setUpdatesEnabled(true);
-    }
-}
-
-bool RunOpenDialog(int window, const std::string& filter, const std::string& initialFolder,
-                   std::string& path) {
-    EnsureApplication();
-    QFileDialog dialog(Widget({window, kWindowRole}));
-    dialog.setObjectName(QStringLiteral("OpenDialog"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    // Pairs of a description and its patterns, all separated by "|".
-    QStringList filters;
-    std::string_view rest = filter;
-    while (!rest.empty()) {
-        const std::size_t bar = FindCharacter(rest, '|');
-        const std::string_view description = rest.substr(0, bar);
-        rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
-        const std::size_t next = FindCharacter(rest, '|');
-        QString patterns = ToQt(rest.substr(0, next)).trimmed();
-        rest = next == std::string_view::npos ? std::string_view() : rest.substr(next + 1);
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        // Qt takes the patterns from the last brackets: a description that
-        // shows them already is kept as it is.
-        const QString shown = ToQt(description).trimmed();
-        filters << (shown.endsWith(QStringLiteral("(%1)").arg(patterns))
-                        ? shown
-                        : QStringLiteral("%1 (%2)").arg(shown, patterns));
-    }
-    if (!filters.isEmpty()) {
-        dialog.setNameFilters(filters);
-    }
-    dialog.setDirectory(QString::fromUtf8(platform::SystemPath(initialFolder)));
-    if (!path.empty()) {
-        dialog.selectFile(QString::fromUtf8(platform::SystemPath(path)));
-    }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return false;
-    }
-    const QString chosen = QDir::cleanPath(dialog.selectedFiles().constFirst());
-    QDir::setCurrent(QFileInfo(chosen).absolutePath());
-    path = platform::ProgramPath(chosen.toStdString());
-    return true;
-}
-
-void ShowMessage(MessageKind kind, const std::string& caption, const std::string& text) {
-    EnsureApplication();
-    QString body = ToQt(text);
-    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QMessageBox box(kind == MessageKind::Warning ? QMessageBox::Warning : QMessageBox::Information,
-                    ToQt(caption), body, QMessageBox::Ok);
-    box.setObjectName(QStringLiteral("MessageBox"));
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(Qt::ApplicationModal);
-    // Also above a window that stays on top, where it would else be hidden.
-    if (kind == MessageKind::SystemModalInformation || AnyWindowAlwaysOnTop()) {
-        box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    }
-    box.exec();
 }
 
 }  // namespace tk

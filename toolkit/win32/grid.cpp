@@ -8,7 +8,7 @@
 
 #include "text/byte_text.h"
 #include "toolkit/toolkit.h"
-#include "toolkit/win32/win32_windows.h"
+#include "toolkit/win32/backend.h"
 
 namespace tk {
 namespace {

@@ -1,0 +1,75 @@
+// The Qt backend's dialogs: the open-file dialog and message boxes.
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStringList>
+
+#include "platform/platform.h"
+#include "text/byte_text.h"
+#include "toolkit/qt/backend.h"
+#include "toolkit/toolkit.h"
+
+namespace tk {
+
+using namespace qt;
+
+bool RunOpenDialog(int window, const std::string& filter, const std::string& initialFolder,
+                   std::string& path) {
+    EnsureApplication();
+    QFileDialog dialog(Widget({window, kWindowRole}));
+    dialog.setObjectName(QStringLiteral("OpenDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    // Pairs of a description and its patterns, all separated by "|".
+    QStringList filters;
+    std::string_view rest = filter;
+    while (!rest.empty()) {
+        const std::size_t bar = FindCharacter(rest, '|');
+        const std::string_view description = rest.substr(0, bar);
+        rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
+        const std::size_t next = FindCharacter(rest, '|');
+        QString patterns = ToQt(rest.substr(0, next)).trimmed();
+        rest = next == std::string_view::npos ? std::string_view() : rest.substr(next + 1);
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        // Qt takes the patterns from the last brackets: a description that
+        // shows them already is kept as it is.
+        const QString shown = ToQt(description).trimmed();
+        filters << (shown.endsWith(QStringLiteral("(%1)").arg(patterns))
+                        ? shown
+                        : QStringLiteral("%1 (%2)").arg(shown, patterns));
+    }
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+    }
+    dialog.setDirectory(QString::fromUtf8(platform::SystemPath(initialFolder)));
+    if (!path.empty()) {
+        dialog.selectFile(QString::fromUtf8(platform::SystemPath(path)));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return false;
+    }
+    const QString chosen = QDir::cleanPath(dialog.selectedFiles().constFirst());
+    QDir::setCurrent(QFileInfo(chosen).absolutePath());
+    path = platform::ProgramPath(chosen.toStdString());
+    return true;
+}
+
+void ShowMessage(MessageKind kind, const std::string& caption, const std::string& text) {
+    EnsureApplication();
+    QString body = ToQt(text);
+    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox box(kind == MessageKind::Warning ? QMessageBox::Warning : QMessageBox::Information,
+                    ToQt(caption), body, QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    // Also above a window that stays on top, where it would else be hidden.
+    if (kind == MessageKind::SystemModalInformation || AnyWindowAlwaysOnTop()) {
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    }
+    box.exec();
+}
+
+}  // namespace tk

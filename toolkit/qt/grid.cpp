@@ -1,0 +1,329 @@
+// The Qt backend's grid: a model over the table's rows of bytes, drawn only
+// where it is on screen.
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QTableView>
+#include <QTimer>
+#include <vector>
+
+#include "toolkit/grid_rows.h"
+#include "toolkit/qt/backend.h"
+#include "toolkit/toolkit.h"
+
+namespace tk {
+namespace qt {
+namespace {
+
+// The rows of a report view as a model over their bytes: the view asks only for
+// the cells it draws. Rows appended while the program fills the grid reach the
+// view together, once the program is done or asks the view about them.
+class GridModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    struct Column {
+        std::string title;
+        std::string tip;
+    };
+
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : published_;
+    }
+    int columnCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || !index.isValid()) {
+            return {};
+        }
+        return ToQt(rows_.Cell(index.row(), index.column()));
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || section < 0 ||
+            section >= static_cast<int>(columns_.size())) {
+            return {};
+        }
+        const Column& column = columns_[static_cast<std::size_t>(section)];
+        if (role == Qt::DisplayRole) {
+            return ToQt(column.title);
+        }
+        if (role == Qt::ToolTipRole) {
+            return ToQt(column.tip);
+        }
+        return {};
+    }
+
+    const GridRows& Rows() const { return rows_; }
+    const std::vector<Column>& Columns() const { return columns_; }
+
+    void RemoveColumns() {
+        beginResetModel();
+        columns_.clear();
+        endResetModel();
+    }
+    void RemoveRows() {
+        beginResetModel();
+        rows_.Clear();
+        published_ = 0;
+        endResetModel();
+    }
+    void AddColumn(Column column) {
+        const int at = static_cast<int>(columns_.size());
+        beginInsertColumns({}, at, at);
+        columns_.push_back(std::move(column));
+        endInsertColumns();
+    }
+    void AddRow(std::span<const std::string_view> cells) {
+        rows_.Append(cells);
+        if (!publishQueued_) {
+            publishQueued_ = true;
+            QTimer::singleShot(0, this, [this] { Publish(); });
+        }
+    }
+    void SetCell(int row, int column, const std::string& text) {
+        rows_.Set(row, column, text);
+        if (row < published_) {
+            emit dataChanged(index(row, column), index(row, column), {Qt::DisplayRole});
+        }
+    }
+    // Shows the view every row appended so far.
+    void Publish() {
+        publishQueued_ = false;
+        if (rows_.Count() > published_) {
+            beginInsertRows({}, published_, rows_.Count() - 1);
+            published_ = rows_.Count();
+            endInsertRows();
+        }
+    }
+
+private:
+    GridRows rows_;
+    std::vector<Column> columns_;
+    int published_ = 0;
+    bool publishQueued_ = false;
+};
+
+QTableView* GridView(Control grid) {
+    return qobject_cast<QTableView*>(Widget(grid));
+}
+
+GridModel* Model(QTableView* view) {
+    return view ? static_cast<GridModel*>(view->model()) : nullptr;
+}
+
+// Where the viewport, which holds the rows, lies in the grid's client area,
+// which holds the column header too.
+QPoint ViewportOffset(const QTableView* view) {
+    return view->viewport()->geometry().topLeft() - view->contentsRect().topLeft();
+}
+
+// The selected row is drawn only while the grid has the keyboard focus: without
+// it, the selection takes the colours of the rows around it.
+void ShowSelection(QTableView* view, bool shown) {
+    QPalette palette = view->palette();
+    const QPalette standard = QApplication::palette(view);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Highlight,
+                         shown ? standard.color(group, QPalette::Highlight) : Qt::white);
+        palette.setColor(group, QPalette::HighlightedText,
+                         shown ? standard.color(group, QPalette::HighlightedText) : Qt::black);
+    }
+    view->setPalette(palette);
+}
+
+// Double-clicks anywhere in the rows' area, on a row or not; focus changes
+// that show or hide the selection.
+class GridEvents : public QObject {
+public:
+    GridEvents(int window, int role, QTableView* view)
+        : QObject(view), window_(window), role_(role), view_(view) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == view_) {
+            if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+                ShowSelection(view_, event->type() == QEvent::FocusIn);
+            }
+            return QObject::eventFilter(watched, event);
+        }
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            const QPoint point =
+                static_cast<QMouseEvent*>(event)->position().toPoint() + ViewportOffset(view_);
+            Raise(window_, {EventKind::DoubleClicked, role_, 0, point.x(), point.y()});
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int window_;
+    int role_;
+    QTableView* view_;
+};
+
+}  // namespace
+
+QTableView* MakeGrid(int window, const ControlLayout& layout, QWidget* parent) {
+    auto* view = new QTableView(parent);
+    view->setModel(new GridModel(view));
+    view->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSortingEnabled(false);
+    view->setShowGrid(true);
+    view->setWordWrap(false);
+    view->setTabKeyNavigation(false);
+    view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QHeaderView* header = view->horizontalHeader();
+    header->setSectionsClickable(false);
+    header->setSectionsMovable(false);
+    header->setHighlightSections(false);
+    header->setStretchLastSection(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setTextElideMode(Qt::ElideRight);  // a title too long for its column ends in "…"
+    header->setMinimumSectionSize(0);
+    QHeaderView* rows = view->verticalHeader();
+    rows->hide();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(QFontMetrics(view->font()).height() + 3);
+    rows->setMinimumSectionSize(1);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    view->setPalette(palette);
+    ShowSelection(view, false);
+    auto* events = new GridEvents(window, layout.role, view);
+    view->installEventFilter(events);
+    view->viewport()->installEventFilter(events);
+    return view;
+}
+
+void PublishRows(QWidget* control) {
+    if (GridModel* model = Model(qobject_cast<QTableView*>(control))) {
+        model->Publish();
+    }
+}
+
+}  // namespace qt
+
+using namespace qt;
+
+void RemoveAllColumns(Control grid) {
+    if (GridModel* model = Model(GridView(grid))) {
+        model->RemoveColumns();
+    }
+}
+
+void RemoveAllRows(Control grid) {
+    if (GridModel* model = Model(GridView(grid))) {
+        model->RemoveRows();
+    }
+}
+
+void AppendColumn(Control grid, const std::string& title, int width, const std::string& tip) {
+    QTableView* view = GridView(grid);
+    if (GridModel* model = Model(view)) {
+        model->AddColumn({title, tip});
+        view->horizontalHeader()->resizeSection(model->columnCount({}) - 1, width);
+    }
+}
+
+int ColumnCount(Control grid) {
+    const GridModel* model = Model(GridView(grid));
+    return model ? static_cast<int>(model->Columns().size()) : 0;
+}
+
+std::string ColumnTitle(Control grid, int column) {
+    const GridModel* model = Model(GridView(grid));
+    if (model == nullptr || column < 0 || column >= static_cast<int>(model->Columns().size())) {
+        return {};
+    }
+    return model->Columns()[static_cast<std::size_t>(column)].title;
+}
+
+int ColumnWidth(Control grid, int column) {
+    QTableView* view = GridView(grid);
+    if (view == nullptr || column < 0 || column >= ColumnCount(grid)) {
+        return 0;
+    }
+    return view->horizontalHeader()->sectionSize(column);
+}
+
+void AppendRow(Control grid, std::span<const std::string_view> cells) {
+    if (GridModel* model = Model(GridView(grid))) {
+        model->AddRow(cells);
+    }
+}
+
+int RowCount(Control grid) {
+    const GridModel* model = Model(GridView(grid));
+    return model ? model->Rows().Count() : 0;
+}
+
+std::string CellText(Control grid, int row, int column) {
+    const GridModel* model = Model(GridView(grid));
+    return model ? std::string(model->Rows().Cell(row, column)) : std::string();
+}
+
+void SetCellText(Control grid, int row, int column, const std::string& text) {
+    GridModel* model = Model(GridView(grid));
+    if (model != nullptr && column < static_cast<int>(model->Columns().size())) {
+        model->SetCell(row, column, text);
+    }
+}
+
+void ReadRow(Control grid, int row, std::vector<std::string_view>& cells) {
+    const GridModel* model = Model(GridView(grid));
+    if (model == nullptr) {
+        cells.clear();
+        return;
+    }
+    model->Rows().ReadRow(row, static_cast<int>(model->Columns().size()), cells);
+}
+
+GridHit HitTest(Control grid, int x, int y) {
+    QTableView* view = GridView(grid);
+    if (view == nullptr) {
+        return {kNowhere, -1, -1};
+    }
+    Model(view)->Publish();
+    const QPoint point = QPoint(x, y) - ViewportOffset(view);
+    if (point.x() < 0 || point.y() < 0 || point.x() >= view->viewport()->width() ||
+        point.y() >= view->viewport()->height()) {
+        return {kNowhere, -1, -1};
+    }
+    const int row = view->rowAt(point.y());
+    const int column = view->columnAt(point.x());
+    if (row < 0 || column < 0) {
+        return {kNowhere, -1, column};
+    }
+    return {kOnRow, row, column};
+}
+
+Point RowPosition(Control grid, int row) {
+    QTableView* view = GridView(grid);
+    if (view == nullptr) {
+        return {0, 0};
+    }
+    Model(view)->Publish();
+    const QPoint offset = ViewportOffset(view);
+    return {offset.x() - view->horizontalHeader()->offset(),
+            offset.y() + view->rowViewportPosition(row)};
+}
+
+void SuspendDrawing(Control grid) {
+    if (QTableView* view = GridView(grid)) {
+        view->setUpdatesEnabled(false);
+    }
+}
+
+void ResumeDrawing(Control grid) {
+    if (QTableView* view = GridView(grid)) {
+        view->setUpdatesEnabled(true);
+    }
+}
+
+}  // namespace tk
