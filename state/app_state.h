@@ -42,6 +42,10 @@ struct TableWindowState {
     bool tableInUtf16 = false;
     // The path chosen in the table window's open dialog; the dialog starts with it.
     std::string chosenPath;
+    // The text each changed cell, by row and column, had at the last load or
+    // save, and whether the title shows that there are changes.
+    std::map<std::pair<int, int>, std::string> savedTexts;
+    bool titleMarked = false;
 };
 
 struct AppState {

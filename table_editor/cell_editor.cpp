@@ -1,6 +1,7 @@
 #include "table_editor/cell_editor.h"
 
 #include "state/app_state.h"
+#include "table_editor/changed_cells.h"
 #include "table_editor/table_window_layout.h"
 
 namespace {
@@ -39,7 +40,7 @@ void BeginCellEdit(int x, int y) {
 
 void CommitCellEdit() {
     const HitInfo& hit = State().table.hitInfo;
-    tk::SetCellText(Role(TableGrid), hit.item, hit.subItem, tk::Text(Role(CellEditor)));
+    ChangeCell(hit.item, hit.subItem, tk::Text(Role(CellEditor)));
     tk::SetShown(Role(CellEditor), false);
     tk::ResumeDrawing(Role(TableGrid));
 }

@@ -6,6 +6,7 @@
 #include "localisation/language_file.h"
 #include "platform/platform.h"
 #include "table_editor/cell_editor.h"
+#include "table_editor/changed_cells.h"
 #include "table_editor/column_keys.h"
 #include "table_editor/table_choice.h"
 #include "table_editor/table_file.h"
@@ -158,6 +159,7 @@ void LoadTable() {
         ChooseTableFile();
     }
     const tk::Control grid = Role(TableGrid);
+    ForgetChanges();
     MoveToStart(state.table.tableFile);
     tk::RemoveAllColumns(grid);
     tk::RemoveAllRows(grid);

@@ -7,6 +7,7 @@
 #include "localisation/language_file.h"
 #include "platform/platform.h"
 #include "state/app_state.h"
+#include "table_editor/changed_cells.h"
 #include "table_editor/table_file.h"
 #include "table_editor/table_window_layout.h"
 #include "text/byte_text.h"
@@ -177,6 +178,7 @@ void SaveTable() {
         }
         return;
     }
+    ForgetChanges();
     // Saved, but the window could not open the new file again: later saves
     // have nothing to write to, and the player is told.
     const std::string notOpened =

@@ -458,6 +458,40 @@ TEST_F(QtBackend, CellEditorOverADoubleClickedCell) {
     EXPECT_EQ(answered_[1], Utf8("Info:|已保存。"));
 }
 
+// A cell edited with the mouse and the keyboard is drawn on a tint and the
+// title starts with "*" until a save.
+TEST_F(QtBackend, ChangedCellsAreTintedUntilSaved) {
+    folder.Write("data/genres1.txt", "name;gameplay;start;\r\nAction;9;1976;\r\n");
+    Start();
+    InTable("RatingButton", [&](QWidget* table) {
+        auto* grid = table->findChild<QTableView*>("TableGrid");
+        auto* editor = table->findChild<QLineEdit*>("CellEditor");
+        const QString title = table->windowTitle();
+        const auto background = [grid](int column) {
+            const QRect cell = grid->visualRect(grid->model()->index(0, column));
+            return grid->viewport()->grab(cell).toImage().pixelColor(cell.width() - 4,
+                                                                     cell.height() / 2);
+        };
+        const QColor plain = background(1);
+        const QRect cell = grid->visualRect(grid->model()->index(0, 1));
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        ASSERT_TRUE(editor->isVisible());
+        QTest::keyClicks(editor, "8");
+        QTest::keyClick(editor, Qt::Key_Return);
+        grid->clearSelection();
+        EXPECT_EQ(table->windowTitle(), "*" + title);
+        EXPECT_NE(background(1), plain);
+        EXPECT_EQ(background(2), plain);
+
+        AnswerNextMessageBox();
+        QTest::mouseClick(table->findChild<QPushButton*>("TableSaveButton"), Qt::LeftButton);
+        grid->clearSelection();
+        EXPECT_EQ(table->windowTitle(), title);
+        EXPECT_EQ(background(1), plain);
+    });
+    EXPECT_EQ(folder.Read("data/genres1.txt"), "name;gameplay;start;\r\nAction;8;1976;\r\n");
+}
+
 TEST_F(QtBackend, OpenDialogChoosesATableAndItsFolder) {
     folder.Write("data/3/trainings.txt", "name;costs;\r\nCourse;100;\r\n");
     Start();

@@ -572,6 +572,46 @@ TEST_F(TableEditor, ATableChosenInThePublishFolderIsNoCopyOfItself) {
     });
 }
 
+// Cells changed since the load or the last save are marked, and the title
+// starts with "*" while there is any; a save that worked clears both.
+TEST_F(TableEditor, ChangedCellsShowUntilTheyAreSaved) {
+    InTable(RatingButton, [&] {
+        const std::string title = ReadLanguageText("8");
+        const tk::Control grid = T(TableGrid);
+        EditCell(0, 1, "8");
+        EXPECT_TRUE(tk::IsCellMarked(grid, 0, 1));
+        EXPECT_FALSE(tk::IsCellMarked(grid, 0, 0));
+        EXPECT_EQ(tk::Text(T(TableEditorWindow)), "*" + title);
+
+        // Back to the text it had: no longer changed.
+        EditCell(0, 1, "9");
+        EXPECT_FALSE(tk::IsCellMarked(grid, 0, 1));
+        EXPECT_EQ(tk::Text(T(TableEditorWindow)), title);
+        EditCell(0, 0, "Action");  // its own text again: no change at all
+        EXPECT_FALSE(tk::IsCellMarked(grid, 0, 0));
+
+        EditCell(0, 0, "Sport");
+        EditCell(0, 2, "1980");
+        EXPECT_EQ(tk::Text(T(TableEditorWindow)), "*" + title);
+        headless::Click(T(TableSaveButton));
+        EXPECT_EQ(Messages().back().text, ReadLanguageText("4"));
+        EXPECT_FALSE(tk::IsCellMarked(grid, 0, 0));
+        EXPECT_FALSE(tk::IsCellMarked(grid, 0, 2));
+        EXPECT_EQ(tk::Text(T(TableEditorWindow)), title);
+
+        // What was saved is the new starting point.
+        EditCell(0, 0, "Action");
+        EXPECT_TRUE(tk::IsCellMarked(grid, 0, 0));
+
+        // A save that failed keeps the marks.
+        platform::FailNextCall(platform::FileCall::Write);
+        headless::Click(T(TableSaveButton));
+        EXPECT_TRUE(tk::IsCellMarked(grid, 0, 0));
+        EXPECT_EQ(tk::Text(T(TableEditorWindow)), "*" + title);
+    });
+    EXPECT_EQ(folder.Read("data/genres1.txt"), "name;gameplay;start;\r\nSport;9;1980;\r\n");
+}
+
 TEST_F(TableEditor, NoConfirmationWhenNoFileWasOpen) {
     InTable(CustomButton, [&] {
         const std::size_t shown = MessageCount();

@@ -520,4 +520,70 @@ TEST_F(ProgramOnWin32, SwitchingProgramsDuringACellEditLeavesNoHiddenFocus) {
     EXPECT_TRUE(Script::Done());
 }
 
+// A cell edited with real input is drawn on the tint of changed cells, and the
+// title starts with "*", until a save.
+TEST_F(ProgramOnWin32, ChangedCellsAreTintedUntilSaved) {
+    using namespace TableRole;
+    std::string title;
+    RECT cell{};
+    const auto drawn = [&] {
+        LVITEMA none{};
+        none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageA(Grid(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+                     reinterpret_cast<LPARAM>(&none));
+        RedrawWindow(Grid(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        const HDC dc = GetDC(Grid());
+        const COLORREF colour = GetPixel(dc, cell.right - 4, (cell.top + cell.bottom) / 2);
+        ReleaseDC(Grid(), dc);
+        return colour;
+    };
+    Script script({
+        [&] {
+            PostMessageA(Handle(SettingsControl(SettingsRole::RatingButton)), BM_CLICK, 0, 0);
+            return true;
+        },
+        [&] { return Table() != nullptr && IsWindowVisible(Table()); },
+        [&] {
+            title = tk::Text(TableControl(TableEditorWindow));
+            cell = {LVIR_BOUNDS, 2, 0, 0};
+            SendMessageA(Grid(), LVM_GETSUBITEMRECT, 3, reinterpret_cast<LPARAM>(&cell));
+            EXPECT_NE(drawn(), tk::win32::kMarkedCell);
+            PostMessageA(Grid(), WM_LBUTTONDBLCLK, MK_LBUTTON,
+                         MAKELPARAM(cell.left + 5, cell.top + 5));
+            return true;
+        },
+        [&] { return IsWindowVisible(Editor()); },
+        [&] {
+            PostMessageA(Editor(), WM_CHAR, '4', 0);
+            PostMessageA(Editor(), WM_KEYDOWN, VK_RETURN, 0);
+            PostMessageA(Editor(), WM_KEYUP, VK_RETURN, 0xC0000001);
+            return true;
+        },
+        [&] { return !IsWindowVisible(Editor()); },
+        [&] {
+            EXPECT_TRUE(tk::IsCellMarked(TableControl(TableGrid), 3, 2));
+            EXPECT_EQ(tk::Text(TableControl(TableEditorWindow)), "*" + title);
+            EXPECT_EQ(drawn(), tk::win32::kMarkedCell);
+            PostMessageA(Handle(TableControl(TableSaveButton)), BM_CLICK, 0, 0);
+            return true;
+        },
+        [&] { return !tk::win32::RecordedMessageBoxes().empty(); },
+        [&] {
+            EXPECT_FALSE(tk::IsCellMarked(TableControl(TableGrid), 3, 2));
+            EXPECT_EQ(tk::Text(TableControl(TableEditorWindow)), title);
+            EXPECT_NE(drawn(), tk::win32::kMarkedCell);
+            PostMessageA(Table(), WM_CLOSE, 0, 0);
+            return true;
+        },
+        [&] { return Table() == nullptr; },
+        [&] {
+            PostMessageA(Main(), WM_CLOSE, 0, 0);
+            return true;
+        },
+    });
+    EXPECT_EQ(RunProgram(folder.ProgramFile()), 0);
+    EXPECT_TRUE(Script::Done());
+    EXPECT_NE(folder.Read("data/genres1.txt").find("Genre3;3;4;1980;\r\n"), std::string::npos);
+}
+
 }  // namespace

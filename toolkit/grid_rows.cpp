@@ -128,4 +128,12 @@ void GridRows::Set(int row, int column, std::string_view text) {
     rows_[static_cast<std::size_t>(row)] = MakeBlock(cells);
 }
 
+void GridRows::SetMarked(int row, int column, bool marked) {
+    if (marked) {
+        marked_.insert({row, column});
+    } else {
+        marked_.erase({row, column});
+    }
+}
+
 }  // namespace tk

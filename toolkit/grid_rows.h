@@ -4,9 +4,11 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tk {
@@ -21,10 +23,17 @@ public:
     void ReadRow(int row, int count, std::vector<std::string_view>& cells) const;
     void Append(std::span<const std::string_view> cells);
     void Set(int row, int column, std::string_view text);
-    void Clear() { rows_.clear(); }
+    // Marks are kept for the marked cells alone.
+    void SetMarked(int row, int column, bool marked);
+    bool IsMarked(int row, int column) const { return marked_.contains({row, column}); }
+    void Clear() {
+        rows_.clear();
+        marked_.clear();
+    }
 
 private:
     std::vector<std::unique_ptr<char[]>> rows_;
+    std::set<std::pair<int, int>> marked_;
 };
 
 }  // namespace tk

@@ -142,6 +142,10 @@ void SetCellText(Control grid, int row, int column, const std::string& text);
 // The texts of one row's cells in all columns, into cells. They stay valid
 // until the grid next changes.
 void ReadRow(Control grid, int row, std::vector<std::string_view>& cells);
+// A marked cell is drawn on a tinted background; removing the rows removes
+// their marks.
+void SetCellMarked(Control grid, int row, int column, bool marked);
+bool IsCellMarked(Control grid, int row, int column);
 
 struct GridHit {
     int flags;   // where the point lies on the row: kOnRow or kNowhere

@@ -383,6 +383,17 @@ void SetCellText(Control grid, int row, int column, const std::string& text) {
     }
 }
 
+void SetCellMarked(Control grid, int row, int column, bool marked) {
+    if (ControlState* state = FindGrid(grid)) {
+        state->rows.SetMarked(row, column, marked);
+    }
+}
+
+bool IsCellMarked(Control grid, int row, int column) {
+    const ControlState* state = FindGrid(grid);
+    return state != nullptr && state->rows.IsMarked(row, column);
+}
+
 void ReadRow(Control grid, int row, std::vector<std::string_view>& cells) {
     const ControlState* state = FindGrid(grid);
     if (state == nullptr) {

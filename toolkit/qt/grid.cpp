@@ -2,6 +2,7 @@
 // where it is on screen.
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QColor>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QTableView>
@@ -15,6 +16,9 @@
 namespace tk {
 namespace qt {
 namespace {
+
+// The tint of changed cells.
+constexpr QRgb kMarkedCell = qRgb(255, 236, 179);
 
 // The rows of a report view as a model over their bytes: the view asks only for
 // the cells it draws. Rows appended while the program fills the grid reach the
@@ -35,10 +39,16 @@ public:
         return parent.isValid() ? 0 : static_cast<int>(columns_.size());
     }
     QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole || !index.isValid()) {
+        if (!index.isValid()) {
             return {};
         }
-        return ToQt(rows_.Cell(index.row(), index.column()));
+        if (role == Qt::DisplayRole) {
+            return ToQt(rows_.Cell(index.row(), index.column()));
+        }
+        if (role == Qt::BackgroundRole && rows_.IsMarked(index.row(), index.column())) {
+            return QColor(kMarkedCell);
+        }
+        return {};
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation != Qt::Horizontal || section < 0 ||
@@ -80,6 +90,12 @@ public:
         if (!publishQueued_) {
             publishQueued_ = true;
             QTimer::singleShot(0, this, [this] { Publish(); });
+        }
+    }
+    void SetMarked(int row, int column, bool marked) {
+        rows_.SetMarked(row, column, marked);
+        if (row < published_) {
+            emit dataChanged(index(row, column), index(row, column), {Qt::BackgroundRole});
         }
     }
     void SetCell(int row, int column, const std::string& text) {
@@ -273,6 +289,17 @@ void SetCellText(Control grid, int row, int column, const std::string& text) {
     if (model != nullptr && column < static_cast<int>(model->Columns().size())) {
         model->SetCell(row, column, text);
     }
+}
+
+void SetCellMarked(Control grid, int row, int column, bool marked) {
+    if (GridModel* model = Model(GridView(grid))) {
+        model->SetMarked(row, column, marked);
+    }
+}
+
+bool IsCellMarked(Control grid, int row, int column) {
+    const GridModel* model = Model(GridView(grid));
+    return model != nullptr && model->Rows().IsMarked(row, column);
 }
 
 void ReadRow(Control grid, int row, std::vector<std::string_view>& cells) {

@@ -13,6 +13,7 @@
 
 #include "toolkit/grid_rows.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/win32/win32.h"
 
 namespace tk {
 
@@ -100,5 +101,7 @@ void SetUpGrid(HWND window, HWND listView, Grid& grid);
 void ShowAllAppendedRows(Win32Window& window);
 // Answers the list view's question for the text of a cell it draws.
 void FillCellText(const Grid& grid, LVITEMA& item);
+// Draws a marked cell on the tint of changed cells, win32::kMarkedCell.
+LRESULT DrawCell(const Grid& grid, NMLVCUSTOMDRAW& draw);
 
 }  // namespace tk

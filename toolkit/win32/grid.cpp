@@ -84,6 +84,27 @@ void ShowAllAppendedRows(Win32Window& window) {
     }
 }
 
+LRESULT DrawCell(const Grid& grid, NMLVCUSTOMDRAW& draw) {
+    switch (draw.nmcd.dwDrawStage) {
+        case CDDS_PREPAINT:
+            return CDRF_NOTIFYITEMDRAW;
+        case CDDS_ITEMPREPAINT:
+            return CDRF_NOTIFYSUBITEMDRAW;
+        case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
+            const int row = static_cast<int>(draw.nmcd.dwItemSpec);
+            // A selected row keeps the system's highlight.
+            if (grid.rows.IsMarked(row, draw.iSubItem) && !(draw.nmcd.uItemState & CDIS_SELECTED)) {
+                draw.clrTextBk = win32::kMarkedCell;
+            } else {
+                draw.clrTextBk = CLR_DEFAULT;
+            }
+            return CDRF_NEWFONT;
+        }
+        default:
+            return CDRF_DODEFAULT;
+    }
+}
+
 // The list view asks for the text of a cell it is about to draw. The display
 // ends at a zero byte and holds what fits in the list view's buffer, cut
 // between characters; the cell's bytes stay as they are.
@@ -198,6 +219,22 @@ void SetCellText(Control grid, int row, int column, const std::string& text) {
     if (row < found->grid->shownRows) {
         SendMessageA(found->hwnd, LVM_REDRAWITEMS, static_cast<WPARAM>(row), row);
     }
+}
+
+void SetCellMarked(Control grid, int row, int column, bool marked) {
+    Win32Control* found = FindControl(grid);
+    if (found == nullptr || !found->grid) {
+        return;
+    }
+    found->grid->rows.SetMarked(row, column, marked);
+    if (row < found->grid->shownRows) {
+        SendMessageA(found->hwnd, LVM_REDRAWITEMS, static_cast<WPARAM>(row), row);
+    }
+}
+
+bool IsCellMarked(Control grid, int row, int column) {
+    const Grid* state = GridOf(grid);
+    return state != nullptr && state->rows.IsMarked(row, column);
 }
 
 void ReadRow(Control grid, int row, std::vector<std::string_view>& cells) {

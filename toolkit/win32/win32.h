@@ -10,6 +10,9 @@
 
 namespace tk::win32 {
 
+// The background of a marked cell of a grid.
+constexpr COLORREF kMarkedCell = RGB(255, 236, 179);
+
 // The system's handle of a window or control; null when there is none.
 HWND Handle(Control control);
 

@@ -55,6 +55,9 @@ LRESULT OnNotify(Win32Window& window, const NMHDR& header) {
     if (header.code == LVN_GETDISPINFOA) {
         FillCellText(*it->second.grid,
                      reinterpret_cast<NMLVDISPINFOA*>(const_cast<NMHDR*>(&header))->item);
+    } else if (header.code == NM_CUSTOMDRAW) {
+        return DrawCell(*it->second.grid,
+                        *reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&header)));
     } else if (header.code == NM_DBLCLK) {
         // Anywhere in the rows' area, on a row or not; the point is in the
         // list view's client area.
