@@ -223,6 +223,25 @@ protected:
         ResetState();
     }
 
+    // A script: the genres table opened from its button, the steps given,
+    // which end by closing the table window, then the main window closed.
+    static std::vector<Script::Step> InGenresTable(std::vector<Script::Step> steps) {
+        std::vector<Script::Step> all = {
+            [] {
+                PostMessageA(Handle(SettingsControl(SettingsRole::RatingButton)), BM_CLICK, 0, 0);
+                return true;
+            },
+            [] { return Table() != nullptr && IsWindowVisible(Table()); },
+        };
+        all.insert(all.end(), steps.begin(), steps.end());
+        all.push_back([] { return Table() == nullptr; });
+        all.push_back([] {
+            PostMessageA(Main(), WM_CLOSE, 0, 0);
+            return true;
+        });
+        return all;
+    }
+
     static HWND Main() { return Handle(SettingsControl(tk::kWindowRole)); }
     static HWND Table() { return Handle(TableControl(tk::kWindowRole)); }
     static HWND Grid() { return Handle(TableControl(TableRole::TableGrid)); }
@@ -400,12 +419,7 @@ TEST_F(ProgramOnWin32, AFileChosenInTheOpenDialogIsLoadedAndItsFolderIsCurrent) 
 TEST_F(ProgramOnWin32, AWarningComesUpAboveTheTableWindow) {
     using namespace TableRole;
     HWND box = nullptr;
-    Script script({
-        [&] {
-            PostMessageA(Handle(SettingsControl(SettingsRole::RatingButton)), BM_CLICK, 0, 0);
-            return true;
-        },
-        [&] { return Table() != nullptr && IsWindowVisible(Table()); },
+    Script script(InGenresTable({
         [&] {
             EXPECT_NE(GetWindowLongPtrA(Table(), GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
             EXPECT_NE(GetWindowLongPtrA(Table(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
@@ -436,12 +450,7 @@ TEST_F(ProgramOnWin32, AWarningComesUpAboveTheTableWindow) {
             PostMessageA(Table(), WM_CLOSE, 0, 0);
             return true;
         },
-        [&] { return Table() == nullptr; },
-        [&] {
-            PostMessageA(Main(), WM_CLOSE, 0, 0);
-            return true;
-        },
-    });
+    }));
     EXPECT_EQ(RunProgram(folder.ProgramFile()), 0);
     EXPECT_TRUE(Script::Done());
 }
@@ -452,12 +461,7 @@ TEST_F(ProgramOnWin32, AWarningComesUpAboveTheTableWindow) {
 TEST_F(ProgramOnWin32, SwitchingProgramsDuringACellEditLeavesNoHiddenFocus) {
     using namespace TableRole;
     HWND other = nullptr;
-    Script script({
-        [&] {
-            PostMessageA(Handle(SettingsControl(SettingsRole::RatingButton)), BM_CLICK, 0, 0);
-            return true;
-        },
-        [&] { return Table() != nullptr && IsWindowVisible(Table()); },
+    Script script(InGenresTable({
         [&] {
             RECT cell{LVIR_BOUNDS, 2, 0, 0};
             SendMessageA(Grid(), LVM_GETSUBITEMRECT, 3, reinterpret_cast<LPARAM>(&cell));
@@ -510,12 +514,7 @@ TEST_F(ProgramOnWin32, SwitchingProgramsDuringACellEditLeavesNoHiddenFocus) {
             PostMessageA(Table(), WM_CLOSE, 0, 0);
             return true;
         },
-        [&] { return Table() == nullptr; },
-        [&] {
-            PostMessageA(Main(), WM_CLOSE, 0, 0);
-            return true;
-        },
-    });
+    }));
     EXPECT_EQ(RunProgram(folder.ProgramFile()), 0);
     EXPECT_TRUE(Script::Done());
 }
@@ -537,12 +536,7 @@ TEST_F(ProgramOnWin32, ChangedCellsAreTintedUntilSaved) {
         ReleaseDC(Grid(), dc);
         return colour;
     };
-    Script script({
-        [&] {
-            PostMessageA(Handle(SettingsControl(SettingsRole::RatingButton)), BM_CLICK, 0, 0);
-            return true;
-        },
-        [&] { return Table() != nullptr && IsWindowVisible(Table()); },
+    Script script(InGenresTable({
         [&] {
             title = tk::Text(TableControl(TableEditorWindow));
             cell = {LVIR_BOUNDS, 2, 0, 0};
@@ -575,12 +569,7 @@ TEST_F(ProgramOnWin32, ChangedCellsAreTintedUntilSaved) {
             PostMessageA(Table(), WM_CLOSE, 0, 0);
             return true;
         },
-        [&] { return Table() == nullptr; },
-        [&] {
-            PostMessageA(Main(), WM_CLOSE, 0, 0);
-            return true;
-        },
-    });
+    }));
     EXPECT_EQ(RunProgram(folder.ProgramFile()), 0);
     EXPECT_TRUE(Script::Done());
     EXPECT_NE(folder.Read("data/genres1.txt").find("Genre3;3;4;1980;\r\n"), std::string::npos);
