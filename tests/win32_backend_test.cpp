@@ -575,4 +575,53 @@ TEST_F(ProgramOnWin32, ChangedCellsAreTintedUntilSaved) {
     EXPECT_NE(folder.Read("data/genres1.txt").find("Genre3;3;4;1980;\r\n"), std::string::npos);
 }
 
+// ValueEdit holds one line: a value pasted with a line break in it puts no new
+// line into the settings file.
+TEST_F(ProgramOnWin32, APastedLineBreakMakesNoNewSettingsLine) {
+    using namespace SettingsRole;
+    std::size_t shown = 0;
+    Script script({
+        [&] { return Main() != nullptr && IsWindowVisible(Main()); },
+        [&] {
+            // The user picks startMoney: the list tells its window as it does for a click.
+            const HWND settings = Handle(SettingsControl(SettingList));
+            SendMessageA(settings, CB_SETCURSEL, 6, 0);
+            PostMessageA(Main(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(settings), CBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(settings));
+            return true;
+        },
+        [&] { return IsWindowEnabled(Handle(SettingsControl(ValueEdit))); },
+        [&] {
+            const std::string pasted = "7000\r\nrogue;1\r\n";
+            const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, pasted.size() + 1);
+            std::copy_n(pasted.c_str(), pasted.size() + 1, static_cast<char*>(GlobalLock(memory)));
+            GlobalUnlock(memory);
+            EXPECT_TRUE(OpenClipboard(nullptr));
+            EmptyClipboard();
+            SetClipboardData(CF_TEXT, memory);
+            CloseClipboard();
+            const HWND value = Handle(SettingsControl(ValueEdit));
+            SetFocus(value);
+            SendMessageA(value, EM_SETSEL, 0, -1);
+            PostMessageA(value, WM_PASTE, 0, 0);
+            return true;
+        },
+        [&] {
+            shown = tk::win32::RecordedMessageBoxes().size();
+            PostMessageA(Handle(SettingsControl(SaveButton)), BM_CLICK, 0, 0);
+            return true;
+        },
+        [&] { return tk::win32::RecordedMessageBoxes().size() > shown; },
+        [&] {
+            PostMessageA(Main(), WM_CLOSE, 0, 0);
+            return true;
+        },
+    });
+    EXPECT_EQ(RunProgram(folder.ProgramFile()), 0);
+    EXPECT_TRUE(Script::Done());
+    const std::string saved = folder.Read("data/ini.txt");
+    EXPECT_EQ(saved.find("rogue"), std::string::npos) << saved;
+    EXPECT_EQ(saved, "startMoney;7000\r\n");
+}
+
 }  // namespace
