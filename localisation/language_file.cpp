@@ -24,3 +24,7 @@ void ShowLanguageMessage(const LanguageMessage& message, const std::string& deta
     }
     tk::ShowMessage(message.kind, message.caption, text);
 }
+
+tk::Answer AskLanguageQuestion(const LanguageMessage& message) {
+    return tk::AskYesNoCancel(message.caption, ReadLanguageText(message.key, message.fallback));
+}

@@ -53,6 +53,10 @@ inline constexpr LanguageMessage kTableInUtf16{
     "32", "Info:", Warning,
     "The table was not saved and its file was not changed: the file is UTF-16 text, which this "
     "program cannot yet write without changing all of it."};
+inline constexpr LanguageMessage kTableChangesQuestion{
+    "34", "Info:", Information,
+    "The table has changes that are not saved. Save them now? Yes: save, then go on. No: go on "
+    "without them. Cancel: keep editing."};
 inline constexpr LanguageMessage kTableNotOpened{
     "33", "Info:", Warning,
     "This table could not be opened for reading and writing, so it is shown empty and cannot be "
@@ -83,3 +87,6 @@ struct MessageFill {
 // on lines of its own when there is any; returns when the user has dismissed it.
 void ShowLanguageMessage(const LanguageMessage& message, const std::string& detail = {},
                          std::initializer_list<MessageFill> fills = {});
+
+// Asks the message's text as a question with Yes, No and Cancel.
+tk::Answer AskLanguageQuestion(const LanguageMessage& message);

@@ -96,6 +96,28 @@ void AddColumn(const std::string& key) {
     tk::AppendColumn(Role(TableGrid), KeyToTitle(key), kColumnWidth, key);
 }
 
+// Whether the table's unsaved changes may go: there are none, the player
+// saved them with a save that worked, or chose to go on without them. A cell
+// still being edited counts as changed.
+bool MayLeaveChanges() {
+    if (tk::IsShown(Role(CellEditor))) {
+        CommitCellEdit();
+    }
+    if (State().table.savedTexts.empty()) {
+        return true;
+    }
+    switch (AskLanguageQuestion(messages::kTableChangesQuestion)) {
+        case tk::Answer::Yes:
+            SaveTable();
+            return State().table.savedTexts.empty();
+        case tk::Answer::No:
+            return true;
+        case tk::Answer::Cancel:
+            break;
+    }
+    return false;
+}
+
 void HandleTableEvent(const tk::Event& event) {
     using enum tk::EventKind;
     switch (event.role) {
@@ -106,6 +128,8 @@ void HandleTableEvent(const tk::Event& event) {
                 ArrangeTableWindow();
             } else if (event.kind == WillBeDestroyed) {
                 TableWindowDestroyed();
+            } else if (event.kind == CloseAsked && !MayLeaveChanges()) {
+                tk::KeepOpen(kTableWindow);
             }
             break;
         case TableGrid:
@@ -129,7 +153,7 @@ void HandleTableEvent(const tk::Event& event) {
             }
             break;
         case OpenButton:
-            if (event.kind == Clicked) {
+            if (event.kind == Clicked && MayLeaveChanges()) {
                 LoadTable();
             }
             break;

@@ -133,11 +133,12 @@ protected:
         ASSERT_EQ(list->currentIndex(), index);
     }
 
-    // Presses OK in the next message box, and keeps its text.
+    // Presses OK in the next message box, and keeps its text; questions are
+    // left to their tests.
     void AnswerNextMessageBox() {
         QTimer::singleShot(0, [this] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr) {
+            if (box == nullptr || box->objectName() == "QuestionBox") {
                 AnswerNextMessageBox();
                 return;
             }
@@ -489,6 +490,42 @@ TEST_F(QtBackend, ChangedCellsAreTintedUntilSaved) {
         EXPECT_EQ(table->windowTitle(), title);
         EXPECT_EQ(background(1), plain);
     });
+    EXPECT_EQ(folder.Read("data/genres1.txt"), "name;gameplay;start;\r\nAction;8;1976;\r\n");
+}
+
+// Closing the table window with an unsaved change asks first; Yes saves, then
+// the window goes.
+TEST_F(QtBackend, ClosingWithUnsavedChangesAsksAndSaves) {
+    folder.Write("data/genres1.txt", "name;gameplay;start;\r\nAction;9;1976;\r\n");
+    Start();
+    QString asked;
+    InTable("RatingButton", [&](QWidget* table) {
+        auto* grid = table->findChild<QTableView*>("TableGrid");
+        auto* editor = table->findChild<QLineEdit*>("CellEditor");
+        const QRect cell = grid->visualRect(grid->model()->index(0, 1));
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        ASSERT_TRUE(editor->isVisible());
+        QTest::keyClicks(editor, "8");
+        QTest::keyClick(editor, Qt::Key_Return);
+
+        std::function<void()> answer = [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || box->objectName() != "QuestionBox") {
+                QTimer::singleShot(10, answer);
+                return;
+            }
+            asked = box->text();
+            AnswerNextMessageBox();  // the save's confirmation, once the question is gone
+            QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+        };
+        QTimer::singleShot(0, answer);
+        table->close();
+        EXPECT_FALSE(table->isVisible());
+    });
+    EXPECT_EQ(asked, Utf8("表格有尚未保存的修改。现在保存吗？ "
+                          "是：保存后继续。否：不保存，继续。取消：继续编辑。"));
+    ASSERT_EQ(answered_.size(), 1);
+    EXPECT_EQ(answered_[0], Utf8("Info:|已保存。"));
     EXPECT_EQ(folder.Read("data/genres1.txt"), "name;gameplay;start;\r\nAction;8;1976;\r\n");
 }
 

@@ -612,6 +612,72 @@ TEST_F(TableEditor, ChangedCellsShowUntilTheyAreSaved) {
     EXPECT_EQ(folder.Read("data/genres1.txt"), "name;gameplay;start;\r\nSport;9;1980;\r\n");
 }
 
+// Closing the window, or choosing another file, with unsaved changes asks
+// first: Yes saves and goes on only if the save worked, No goes on without
+// them, Cancel keeps the window as it was.
+TEST_F(TableEditor, UnsavedChangesAreAskedForBeforeTheyGo) {
+    const std::string table = "name;gameplay;start;\r\nAction;9;1976;\r\n";
+    struct Case {
+        const char* what;
+        std::vector<tk::Answer> answers;
+        bool saveFails;
+        bool closes;
+        std::string saved;
+    };
+    const Case cases[] = {
+        {"Cancel", {tk::Answer::Cancel}, false, false, table},
+        {"No", {tk::Answer::No}, false, true, table},
+        {"Yes", {tk::Answer::Yes}, false, true, "name;gameplay;start;\r\nAction;8;1976;\r\n"},
+        {"Yes, but the save fails", {tk::Answer::Yes}, true, false, table},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.Write("data/genres1.txt", table);
+        InTable(RatingButton, [&] {
+            const std::size_t asked = headless::Questions().size();
+            headless::Close(kTableWindow);  // nothing changed: no question
+            EXPECT_EQ(headless::Questions().size(), asked);
+            EXPECT_FALSE(headless::IsOpen(kTableWindow));
+        });
+        InTable(RatingButton, [&] {
+            // Still in the cell editor when the close command comes.
+            const tk::Point point = CellPoint(0, 1);
+            headless::DoubleClick(T(TableGrid), point.x, point.y);
+            headless::Type("8");
+            const std::size_t asked = headless::Questions().size();
+            for (const tk::Answer answer : c.answers) {
+                headless::AnswerNextQuestion(answer);
+            }
+            if (c.saveFails) {
+                platform::FailNextCall(platform::FileCall::Write);
+            }
+            headless::Close(kTableWindow);
+            ASSERT_EQ(headless::Questions().size(), asked + 1);
+            EXPECT_EQ(headless::Questions().back().text, ReadLanguageText("34"));
+            EXPECT_EQ(headless::IsOpen(kTableWindow), !c.closes);
+            if (!c.closes) {
+                EXPECT_TRUE(tk::IsCellMarked(T(TableGrid), 0, 1));
+                EXPECT_EQ(tk::CellText(T(TableGrid), 0, 1), "8");
+            }
+        });
+        EXPECT_EQ(folder.Read("data/genres1.txt"), c.saved);
+    }
+
+    // Another file chosen with unsaved changes: Cancel keeps the table and
+    // shows no open dialog.
+    folder.Write("data/3/trainings.txt", "name;\r\nA;\r\n");
+    InTable(CustomButton, [&] {
+        headless::AnswerOpenDialog(folder.ProgramFolder() + "\\data\\3\\trainings.txt");
+        headless::Click(T(OpenButton));
+        EditCell(0, 0, "B");
+        const std::size_t dialogs = headless::OpenDialogs().size();
+        headless::AnswerNextQuestion(tk::Answer::Cancel);
+        headless::Click(T(OpenButton));
+        EXPECT_EQ(headless::OpenDialogs().size(), dialogs);
+        EXPECT_EQ(tk::CellText(T(TableGrid), 0, 0), "B");
+    });
+}
+
 TEST_F(TableEditor, NoConfirmationWhenNoFileWasOpen) {
     InTable(CustomButton, [&] {
         const std::size_t shown = MessageCount();

@@ -461,6 +461,7 @@ TEST_F(ProgramOnWin32, AWarningComesUpAboveTheTableWindow) {
 TEST_F(ProgramOnWin32, SwitchingProgramsDuringACellEditLeavesNoHiddenFocus) {
     using namespace TableRole;
     HWND other = nullptr;
+    HWND question = nullptr;
     Script script(InGenresTable({
         [&] {
             RECT cell{LVIR_BOUNDS, 2, 0, 0};
@@ -514,9 +515,22 @@ TEST_F(ProgramOnWin32, SwitchingProgramsDuringACellEditLeavesNoHiddenFocus) {
             PostMessageA(Table(), WM_CLOSE, 0, 0);
             return true;
         },
+        // The edit is not saved: the close command asks first, above the
+        // table window. No closes it without the edit.
+        [&] {
+            question = FindWindowA("#32770", "Info:");
+            return question != nullptr && IsWindowVisible(question);
+        },
+        [&] {
+            EXPECT_TRUE(IsWindowVisible(Table()));
+            EXPECT_EQ(GetWindow(question, GW_OWNER), Table());
+            PostMessageA(question, WM_COMMAND, IDNO, 0);
+            return true;
+        },
     }));
     EXPECT_EQ(RunProgram(folder.ProgramFile()), 0);
     EXPECT_TRUE(Script::Done());
+    EXPECT_EQ(folder.Read("data/genres1.txt").find("Genre3;3;42;"), std::string::npos);
 }
 
 // A cell edited with real input is drawn on the tint of changed cells, and the

@@ -58,6 +58,7 @@ enum class EventKind {
     KeyReleased,
     Clicked,
     DoubleClicked,
+    CloseAsked,  // the user gave the window's close command
 };
 
 struct Event {
@@ -178,5 +179,14 @@ enum class MessageKind { Information, SystemModalInformation, Warning };
 
 // A message box with one OK button and no owner; returns once dismissed.
 void ShowMessage(MessageKind kind, const std::string& caption, const std::string& text);
+
+// A question with Yes, No and Cancel, above every window of the program;
+// returns the user's answer, Cancel when the box is closed without one.
+enum class Answer { Yes, No, Cancel };
+Answer AskYesNoCancel(const std::string& caption, const std::string& text);
+
+// Called while a window's CloseAsked event runs, keeps the window open. A
+// window whose handler does not call it closes once the event has returned.
+void KeepOpen(int window);
 
 }  // namespace tk

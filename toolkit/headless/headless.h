@@ -26,6 +26,11 @@ struct ShownMessage {
 // Every message box shown since the last Reset, in order.
 const std::vector<ShownMessage>& Messages();
 
+// Every question asked since the last Reset, in order, and the user's answer
+// to the next one; a question with no answer waiting is answered No.
+const std::vector<ShownMessage>& Questions();
+void AnswerNextQuestion(Answer answer);
+
 bool IsOpen(int window);
 bool IsDrawingSuspended(Control grid);
 bool IsAllTextSelected(Control edit);

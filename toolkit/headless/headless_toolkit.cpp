@@ -39,6 +39,7 @@ struct WindowState {
     std::string title;
     bool shown = false;
     bool enabled = true;
+    bool keepOpen = false;  // asked by the handler of CloseAsked
     std::vector<ControlState> controls;
 };
 
@@ -49,6 +50,8 @@ struct System {
     std::vector<headless::ShownOpenDialog> openDialogs;
     std::deque<std::optional<std::string>> openDialogAnswers;
     std::deque<std::function<void()>> dialogScripts;
+    std::vector<headless::ShownMessage> questions;
+    std::deque<Answer> answers;
 };
 
 System& Sys() {
@@ -464,6 +467,23 @@ void ShowMessage(MessageKind kind, const std::string& caption, const std::string
     Sys().messages.push_back({kind, caption, text});
 }
 
+Answer AskYesNoCancel(const std::string& caption, const std::string& text) {
+    System& sys = Sys();
+    sys.questions.push_back({MessageKind::Information, caption, text});
+    if (sys.answers.empty()) {
+        return Answer::No;
+    }
+    const Answer answer = sys.answers.front();
+    sys.answers.pop_front();
+    return answer;
+}
+
+void KeepOpen(int window) {
+    if (WindowState* state = FindWindow(window)) {
+        state->keepOpen = true;
+    }
+}
+
 namespace headless {
 
 const std::vector<ShownMessage>& Messages() {
@@ -548,10 +568,24 @@ void ReleaseKey(int code) {
 }
 
 void Close(int window) {
-    const WindowState* state = FindWindow(window);
-    if (state != nullptr && state->enabled) {
+    WindowState* state = FindWindow(window);
+    if (state == nullptr || !state->enabled) {
+        return;
+    }
+    state->keepOpen = false;
+    Raise(window, {EventKind::CloseAsked, kWindowRole});
+    state = FindWindow(window);
+    if (state != nullptr && !state->keepOpen) {
         DestroyWindow(window);
     }
+}
+
+const std::vector<ShownMessage>& Questions() {
+    return Sys().questions;
+}
+
+void AnswerNextQuestion(Answer answer) {
+    Sys().answers.push_back(answer);
 }
 
 void DoubleClick(Control grid, int x, int y) {

@@ -26,6 +26,7 @@ struct QtWindow {
     TopWindow* widget;
     std::map<int, QWidget*> controls;
     QEventLoop* dialogLoop = nullptr;  // the loop that runs while a dialog-mode window is open
+    bool keepOpen = false;             // asked by the handler of CloseAsked
 };
 
 struct System {

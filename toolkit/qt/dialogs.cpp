@@ -72,4 +72,27 @@ void ShowMessage(MessageKind kind, const std::string& caption, const std::string
     box.exec();
 }
 
+Answer AskYesNoCancel(const std::string& caption, const std::string& text) {
+    EnsureApplication();
+    QString body = ToQt(text);
+    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox box(QMessageBox::Question, ToQt(caption), body,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    box.setObjectName(QStringLiteral("QuestionBox"));
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setEscapeButton(QMessageBox::Cancel);
+    if (AnyWindowAlwaysOnTop()) {
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    }
+    switch (box.exec()) {
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        default:
+            return Answer::Cancel;
+    }
+}
+
 }  // namespace tk

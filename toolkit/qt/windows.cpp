@@ -172,7 +172,15 @@ void Raise(int window, const Event& event) {
 
 void TopWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
-    DestroyWindow(window_);
+    // The program may keep the window, for a question of its own.
+    if (QtWindow* state = FindWindow(window_)) {
+        state->keepOpen = false;
+    }
+    Raise(window_, {EventKind::CloseAsked, kWindowRole});
+    const QtWindow* state = FindWindow(window_);
+    if (state != nullptr && !state->keepOpen) {
+        DestroyWindow(window_);
+    }
 }
 
 void TopWindow::resizeEvent(QResizeEvent* event) {
@@ -443,6 +451,12 @@ void OpenWindow(const WindowLayout& layout, WindowMode mode) {
 
 void DestroyWindow(int window) {
     DestroyAfterEvents(window, DestroyNow);
+}
+
+void KeepOpen(int window) {
+    if (QtWindow* state = FindWindow(window)) {
+        state->keepOpen = true;
+    }
 }
 
 void RunMessageLoop() {

@@ -52,6 +52,7 @@ struct Win32Window {
     HWND focus = nullptr;       // the control that had the focus when the window went inactive
     std::vector<int> disabledWindows;  // dialog mode: the windows it disabled
     bool rowsQueued = false;
+    bool keepOpen = false;  // asked by the handler of CloseAsked
 };
 
 struct System {

@@ -115,4 +115,19 @@ void ShowMessage(MessageKind kind, const std::string& caption, const std::string
     MessageBoxA(onTop, text.c_str(), caption.c_str(), flags);
 }
 
+Answer AskYesNoCancel(const std::string& caption, const std::string& text) {
+    // Above a window of ours that stays on top, as every message box is.
+    const HWND onTop = WindowOnTop();
+    const UINT flags =
+        MB_YESNOCANCEL | MB_ICONQUESTION | MB_TASKMODAL | (onTop != nullptr ? MB_TOPMOST : 0);
+    switch (MessageBoxA(onTop, text.c_str(), caption.c_str(), flags)) {
+        case IDYES:
+            return Answer::Yes;
+        case IDNO:
+            return Answer::No;
+        default:
+            return Answer::Cancel;
+    }
+}
+
 }  // namespace tk

@@ -168,7 +168,13 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             }
             return 0;
         case WM_CLOSE:
-            DestroyWindow(number);
+            // The program may keep the window, for a question of its own.
+            window->keepOpen = false;
+            Raise(number, {EventKind::CloseAsked, kWindowRole});
+            window = FindWindowState(number);
+            if (window != nullptr && !window->keepOpen) {
+                DestroyWindow(number);
+            }
             return 0;
         case kShowAppendedRows:
             ShowAllAppendedRows(*window);
@@ -591,6 +597,12 @@ void OpenWindow(const WindowLayout& layout, WindowMode mode) {
 
 void DestroyWindow(int window) {
     DestroyAfterEvents(window, DestroyNow);
+}
+
+void KeepOpen(int window) {
+    if (Win32Window* state = FindWindowState(window)) {
+        state->keepOpen = true;
+    }
 }
 
 void RunMessageLoop() {
