@@ -57,6 +57,10 @@ inline constexpr LanguageMessage kTableChangesQuestion{
     "34", "Info:", Information,
     "The table has changes that are not saved. Save them now? Yes: save, then go on. No: go on "
     "without them. Cancel: keep editing."};
+inline constexpr LanguageMessage kSettingsChangesQuestion{
+    "35", "HELP", Information,
+    "Settings were changed and not saved. Save them now? Yes: save, then close. No: close "
+    "without them. Cancel: keep editing."};
 inline constexpr LanguageMessage kTableNotOpened{
     "33", "Info:", Warning,
     "This table could not be opened for reading and writing, so it is shown empty and cannot be "

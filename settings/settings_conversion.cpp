@@ -165,6 +165,14 @@ bool BuildWorkingProfile() {
 
 void StoreSettingValue(const std::string& key, const std::string& value) {
     AppState& state = State();
+    // A value stored as it was changes nothing a Save would write.
+    const std::string before = ReadProfileValue(WorkingProfilePath(), "ini", key);
+    if (before != value) {
+        const auto saved = state.unsavedSettings.try_emplace(key, before).first;
+        if (saved->second == value) {
+            state.unsavedSettings.erase(saved);
+        }
+    }
     // A profile changed or removed from outside, or one a store could not
     // write, is rebuilt by Save; the value is remembered for that.
     if (state.workingProfileIntact && !WorkingProfileUnchanged()) {
@@ -207,7 +215,9 @@ bool WriteBackSettings(std::string& failure) {
     }
     text.erase(0, blank);
     const bool written = WriteWholeFile(SettingsFilePath(), text);
-    if (!written) {
+    if (written) {
+        State().unsavedSettings.clear();
+    } else {
         failure = FailureDetail(SettingsFilePath());
     }
     return written;

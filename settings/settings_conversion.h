@@ -19,7 +19,9 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes);
 // be read. False, with nothing written, when the settings file is missing.
 bool BuildWorkingProfile();
 
-// Writes one setting's value into the working profile and remembers it for Save.
+// Writes one setting's value into the working profile and remembers it for
+// Save, and as unsaved while it differs from the value it had at start-up or
+// the last Save that worked.
 void StoreSettingValue(const std::string& key, const std::string& value);
 
 // Turns the working profile back into the settings file. False, with the file

@@ -41,6 +41,28 @@ TableMode TableModeOfButton(int role) {
     }
 }
 
+// Whether the settings' unsaved values may go: there are none, the player
+// saved them with a Save that worked, or chose to close without them. A value
+// still being typed counts as stored.
+bool MayLeaveSettings() {
+    if (tk::IsEnabled(Role(ValueEdit))) {
+        StoreValue();
+    }
+    if (State().unsavedSettings.empty()) {
+        return true;
+    }
+    switch (AskLanguageQuestion(messages::kSettingsChangesQuestion)) {
+        case tk::Answer::Yes:
+            Save();
+            return State().unsavedSettings.empty();
+        case tk::Answer::No:
+            return true;
+        case tk::Answer::Cancel:
+            break;
+    }
+    return false;
+}
+
 void HandleSettingsEvent(const tk::Event& event) {
     using enum tk::EventKind;
     switch (event.role) {
@@ -49,6 +71,8 @@ void HandleSettingsEvent(const tk::Event& event) {
                 startUp();
             } else if (event.kind == WillBeDestroyed && State().holdsInstance) {
                 DeleteWorkingProfile();
+            } else if (event.kind == CloseAsked && !MayLeaveSettings()) {
+                tk::KeepOpen(kSettingsWindow);
             }
             break;
         case SettingList:

@@ -71,6 +71,9 @@ struct AppState {
     // Every settings value stored during the run, latest value per key, in the
     // order first stored: what Save puts back into a rebuilt working profile.
     std::vector<std::pair<std::string, std::string>> storedValues;
+    // Each setting stored with a new value since start-up or the last Save
+    // that worked, with the value it had then: what a Save has yet to write.
+    std::map<std::string, std::string> unsavedSettings;
 };
 
 AppState& State();

@@ -24,7 +24,7 @@ TEST_F(Localisation, ShippedLanguageFileIsCompleteInEveryLanguage) {
     folder.AddLanguageFile();
     const std::string file = folder.ProgramFolder() + "\\language.ini";
     std::vector<std::string> keys = {"title", "language"};
-    for (int key = 1; key <= 34; ++key) {
+    for (int key = 1; key <= 35; ++key) {
         keys.push_back(std::to_string(key));
     }
     keys.insert(keys.end(), kSettingCatalogue.begin(), kSettingCatalogue.end());

@@ -279,6 +279,33 @@ TEST_F(QtBackend, PickTypeAndSaveWithMouseAndKeyboard) {
     EXPECT_EQ(answered_[0], Utf8("HELP|已保存。"));
 }
 
+// Closing the main window with a value typed and not saved asks first; No
+// closes it and the settings file keeps what it had.
+TEST_F(QtBackend, ClosingWithAnUnsavedValueAsks) {
+    Start();
+    Pick("SettingList", 6);
+    auto* value = Find<QLineEdit>("ValueEdit");
+    QTest::mouseClick(value, Qt::LeftButton);
+    value->selectAll();
+    QTest::keyClicks(value, "7000");
+    QString asked;
+    std::function<void()> answer = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || box->objectName() != "QuestionBox") {
+            QTimer::singleShot(10, answer);
+            return;
+        }
+        asked = box->text();
+        QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+    };
+    QTimer::singleShot(0, answer);
+    window_->close();
+    EXPECT_EQ(asked, Utf8("设置已修改但尚未保存。现在保存吗？ "
+                          "是：保存后关闭。否：不保存，关闭。取消：继续编辑。"));
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_EQ(folder.Read("data/ini.txt"), "startDate;1976\r\nstartMoney;5000\r\n");
+}
+
 TEST_F(QtBackend, ALanguageChangeLeavesSaveDisabledWhateverHoldsTheFocus) {
     Start();
     Pick("SettingList", 6);

@@ -140,6 +140,48 @@ TEST_F(SettingsEditor, ClosingWithoutSaveKeepsTheSettingsFile) {
     EXPECT_FALSE(folder.Exists("data/nolt.ini"));
 }
 
+// Closing the main window with a value that differs from the settings file
+// asks first; a value stored as it was, or edited back, asks nothing.
+TEST_F(SettingsEditor, UnsavedSettingsAreAskedForBeforeClosing) {
+    struct Case {
+        const char* what;
+        tk::Answer answer;
+        bool closes;
+        std::string saved;
+    };
+    const Case cases[] = {
+        {"Cancel", tk::Answer::Cancel, false, kSettings},
+        {"No", tk::Answer::No, true, kSettings},
+        {"Yes", tk::Answer::Yes, true, "; settings\r\nstartDate;1976\r\nstartMoney;7000\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.Write("data/ini.txt", kSettings);
+        StartAgain();
+        Pick(Role(SettingList), kStartDate);
+        Enter("1976");  // as it was
+        Pick(Role(SettingList), kStartMoney);
+        Enter("6000");
+        Pick(Role(SettingList), kStartDate);
+        Pick(Role(SettingList), kStartMoney);
+        Enter("5000=x");  // back to what the file holds
+        Pick(Role(SettingList), kStartDate);
+        const std::size_t asked = tk::headless::Questions().size();
+        tk::headless::Close(kSettingsWindow);
+        EXPECT_EQ(tk::headless::Questions().size(), asked) << "nothing to save";
+        StartAgain();
+
+        Pick(Role(SettingList), kStartMoney);
+        Enter("7000");  // still being typed when the close command comes
+        tk::headless::AnswerNextQuestion(c.answer);
+        tk::headless::Close(kSettingsWindow);
+        ASSERT_EQ(tk::headless::Questions().size(), asked + 1);
+        EXPECT_EQ(tk::headless::Questions().back().text, ReadLanguageText("35"));
+        EXPECT_EQ(tk::headless::IsOpen(kSettingsWindow), !c.closes);
+        EXPECT_EQ(folder.Read("data/ini.txt"), c.saved);
+    }
+}
+
 TEST_F(SettingsEditor, AWorkingProfileDeletedDuringTheRunLosesNothingAtSave) {
     Start();
     Pick(Role(SettingList), kStartDate);

@@ -638,4 +638,51 @@ TEST_F(ProgramOnWin32, APastedLineBreakMakesNoNewSettingsLine) {
     EXPECT_EQ(saved, "startMoney;7000\r\n");
 }
 
+// Closing the main window with a value typed and not saved asks first, above
+// it; Yes saves, then the window goes.
+TEST_F(ProgramOnWin32, ClosingWithAnUnsavedValueAsksAndSaves) {
+    using namespace SettingsRole;
+    HWND question = nullptr;
+    std::size_t shown = 0;
+    Script script({
+        [&] { return Main() != nullptr && IsWindowVisible(Main()); },
+        [&] {
+            const HWND settings = Handle(SettingsControl(SettingList));
+            SendMessageA(settings, CB_SETCURSEL, 6, 0);
+            PostMessageA(Main(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(settings), CBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(settings));
+            return true;
+        },
+        [&] { return IsWindowEnabled(Handle(SettingsControl(ValueEdit))); },
+        [&] {
+            const HWND value = Handle(SettingsControl(ValueEdit));
+            SetFocus(value);
+            SendMessageA(value, EM_SETSEL, 0, -1);
+            for (const char c : std::string("7000")) {
+                PostMessageA(value, WM_CHAR, static_cast<unsigned char>(c), 0);
+            }
+            return true;
+        },
+        [&] {
+            shown = tk::win32::RecordedMessageBoxes().size();
+            PostMessageA(Main(), WM_CLOSE, 0, 0);
+            return true;
+        },
+        [&] {
+            question = FindWindowA("#32770", "HELP");
+            return question != nullptr && IsWindowVisible(question);
+        },
+        [&] {
+            EXPECT_TRUE(IsWindowVisible(Main()));
+            PostMessageA(question, WM_COMMAND, IDYES, 0);
+            return true;
+        },
+    });
+    EXPECT_EQ(RunProgram(folder.ProgramFile()), 0);
+    EXPECT_TRUE(Script::Done());
+    ASSERT_EQ(tk::win32::RecordedMessageBoxes().size(), shown + 1);
+    EXPECT_EQ(tk::win32::RecordedMessageBoxes().back().text, ReadLanguageText("4"));
+    EXPECT_EQ(folder.Read("data/ini.txt"), "startMoney;7000\r\n");
+}
+
 }  // namespace
