@@ -147,6 +147,19 @@ protected:
         });
     }
 
+    // Presses a button of the next question box, and keeps its text in asked.
+    void AnswerNextQuestion(QMessageBox::StandardButton button, QString& asked) {
+        QTimer::singleShot(0, [this, button, &asked] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || box->objectName() != "QuestionBox") {
+                AnswerNextQuestion(button, asked);
+                return;
+            }
+            asked = box->text();
+            QTest::mouseClick(box->button(button), Qt::LeftButton);
+        });
+    }
+
     // Presses a table button of the main window and runs actions on the table
     // window while it is open in dialog mode; closes it afterwards.
     void InTable(const char* button, const std::function<void(QWidget* table)>& actions) {
@@ -289,16 +302,7 @@ TEST_F(QtBackend, ClosingWithAnUnsavedValueAsks) {
     value->selectAll();
     QTest::keyClicks(value, "7000");
     QString asked;
-    std::function<void()> answer = [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || box->objectName() != "QuestionBox") {
-            QTimer::singleShot(10, answer);
-            return;
-        }
-        asked = box->text();
-        QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
-    };
-    QTimer::singleShot(0, answer);
+    AnswerNextQuestion(QMessageBox::No, asked);
     window_->close();
     EXPECT_EQ(asked, Utf8("设置已修改但尚未保存。现在保存吗？ "
                           "是：保存后关闭。否：不保存，关闭。取消：继续编辑。"));
@@ -535,17 +539,8 @@ TEST_F(QtBackend, ClosingWithUnsavedChangesAsksAndSaves) {
         QTest::keyClicks(editor, "8");
         QTest::keyClick(editor, Qt::Key_Return);
 
-        std::function<void()> answer = [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr || box->objectName() != "QuestionBox") {
-                QTimer::singleShot(10, answer);
-                return;
-            }
-            asked = box->text();
-            AnswerNextMessageBox();  // the save's confirmation, once the question is gone
-            QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
-        };
-        QTimer::singleShot(0, answer);
+        AnswerNextMessageBox();  // the save's confirmation
+        AnswerNextQuestion(QMessageBox::Yes, asked);
         table->close();
         EXPECT_FALSE(table->isVisible());
     });

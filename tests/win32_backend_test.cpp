@@ -223,6 +223,24 @@ protected:
         ResetState();
     }
 
+    // A script: the main window shown and startMoney picked in its list (the
+    // list tells its window as it does for a click), then the steps given.
+    static std::vector<Script::Step> AfterPickingStartMoney(std::vector<Script::Step> steps) {
+        std::vector<Script::Step> all = {
+            [] { return Main() != nullptr && IsWindowVisible(Main()); },
+            [] {
+                const HWND settings = Handle(SettingsControl(SettingsRole::SettingList));
+                SendMessageA(settings, CB_SETCURSEL, 6, 0);
+                PostMessageA(Main(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(settings), CBN_SELCHANGE),
+                             reinterpret_cast<LPARAM>(settings));
+                return true;
+            },
+            [] { return IsWindowEnabled(Handle(SettingsControl(SettingsRole::ValueEdit))); },
+        };
+        all.insert(all.end(), steps.begin(), steps.end());
+        return all;
+    }
+
     // A script: the genres table opened from its button, the steps given,
     // which end by closing the table window, then the main window closed.
     static std::vector<Script::Step> InGenresTable(std::vector<Script::Step> steps) {
@@ -594,17 +612,7 @@ TEST_F(ProgramOnWin32, ChangedCellsAreTintedUntilSaved) {
 TEST_F(ProgramOnWin32, APastedLineBreakMakesNoNewSettingsLine) {
     using namespace SettingsRole;
     std::size_t shown = 0;
-    Script script({
-        [&] { return Main() != nullptr && IsWindowVisible(Main()); },
-        [&] {
-            // The user picks startMoney: the list tells its window as it does for a click.
-            const HWND settings = Handle(SettingsControl(SettingList));
-            SendMessageA(settings, CB_SETCURSEL, 6, 0);
-            PostMessageA(Main(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(settings), CBN_SELCHANGE),
-                         reinterpret_cast<LPARAM>(settings));
-            return true;
-        },
-        [&] { return IsWindowEnabled(Handle(SettingsControl(ValueEdit))); },
+    Script script(AfterPickingStartMoney({
         [&] {
             const std::string pasted = "7000\r\nrogue;1\r\n";
             const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, pasted.size() + 1);
@@ -630,7 +638,7 @@ TEST_F(ProgramOnWin32, APastedLineBreakMakesNoNewSettingsLine) {
             PostMessageA(Main(), WM_CLOSE, 0, 0);
             return true;
         },
-    });
+    }));
     EXPECT_EQ(RunProgram(folder.ProgramFile()), 0);
     EXPECT_TRUE(Script::Done());
     const std::string saved = folder.Read("data/ini.txt");
@@ -644,16 +652,7 @@ TEST_F(ProgramOnWin32, ClosingWithAnUnsavedValueAsksAndSaves) {
     using namespace SettingsRole;
     HWND question = nullptr;
     std::size_t shown = 0;
-    Script script({
-        [&] { return Main() != nullptr && IsWindowVisible(Main()); },
-        [&] {
-            const HWND settings = Handle(SettingsControl(SettingList));
-            SendMessageA(settings, CB_SETCURSEL, 6, 0);
-            PostMessageA(Main(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(settings), CBN_SELCHANGE),
-                         reinterpret_cast<LPARAM>(settings));
-            return true;
-        },
-        [&] { return IsWindowEnabled(Handle(SettingsControl(ValueEdit))); },
+    Script script(AfterPickingStartMoney({
         [&] {
             const HWND value = Handle(SettingsControl(ValueEdit));
             SetFocus(value);
@@ -677,7 +676,7 @@ TEST_F(ProgramOnWin32, ClosingWithAnUnsavedValueAsksAndSaves) {
             PostMessageA(question, WM_COMMAND, IDYES, 0);
             return true;
         },
-    });
+    }));
     EXPECT_EQ(RunProgram(folder.ProgramFile()), 0);
     EXPECT_TRUE(Script::Done());
     ASSERT_EQ(tk::win32::RecordedMessageBoxes().size(), shown + 1);
