@@ -61,6 +61,17 @@ inline constexpr LanguageMessage kSettingsChangesQuestion{
     "35", "HELP", Information,
     "Settings were changed and not saved. Save them now? Yes: save, then close. No: close "
     "without them. Cancel: keep editing."};
+inline constexpr LanguageMessage kPasteFieldBreak{
+    "36", "Info:", Warning,
+    "Nothing was pasted: the cell in row {row}, column {column} would hold a \";\" or a line "
+    "break, which a table cell cannot hold."};
+inline constexpr LanguageMessage kPasteCharacterMissing{
+    "37", "Info:", Warning,
+    "Nothing was pasted: the cell in row {row}, column {column} would hold a character that "
+    "this table's code page has no place for."};
+inline constexpr LanguageMessage kClipboardUnavailable{
+    "38", "Info:", Warning,
+    "The clipboard could not be used, so nothing was copied or pasted. Try again."};
 inline constexpr LanguageMessage kTableNotOpened{
     "33", "Info:", Warning,
     "This table could not be opened for reading and writing, so it is shown empty and cannot be "

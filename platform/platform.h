@@ -102,6 +102,9 @@ std::string DisplayPath(const std::string& path);
 // not form a character of the source code page become "?".
 std::string AnsiToUtf8(std::string_view text);
 std::string Utf8ToAnsi(std::string_view text);
+// As Utf8ToAnsi, but false, instead of a "?", where text is no UTF-8 or holds
+// a character that the code page has no place for.
+bool Utf8ToAnsiExactly(std::string_view text, std::string& converted);
 
 // A program path as the system's file functions take it, and back: on Linux
 // UTF-8 with "/" (converted first: a "\" may be the second byte of a

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "toolkit/toolkit.h"
 
 // Which table the table window edits.
 enum class TableMode { Rating, Research, Training, Custom };
@@ -18,6 +19,13 @@ enum class TableMode { Rating, Research, Training, Custom };
 struct HitInfo {
     std::int32_t item = 0;     // the row; -1 for none
     std::int32_t subItem = 0;  // the column
+};
+
+// One cell's text before and after one edit.
+struct CellEdit {
+    tk::Cell cell;
+    std::string before;
+    std::string after;
 };
 
 // The table window's state: set by the table button that opens it, and reset
@@ -46,6 +54,18 @@ struct TableWindowState {
     // save, and whether the title shows that there are changes.
     std::map<std::pair<int, int>, std::string> savedTexts;
     bool titleMarked = false;
+    // The grid's current cell, and the opposite corner of the selected block:
+    // the cell where Shift started extending it.
+    tk::Cell currentCell{0, 0};
+    // The cell being edited was reached by the keyboard, which Enter and Tab
+    // then give back to the grid; after a double-click the focus goes as the
+    // window system sends it.
+    bool editByKeyboard = false;
+    tk::Cell blockAnchor{0, 0};
+    // Edits to undo and to redo, the latest last; a step is one commit, paste
+    // or clearing. They hold the changed cells alone.
+    std::vector<std::vector<CellEdit>> undoSteps;
+    std::vector<std::vector<CellEdit>> redoSteps;
 };
 
 struct AppState {

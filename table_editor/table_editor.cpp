@@ -5,9 +5,13 @@
 
 #include "localisation/language_file.h"
 #include "platform/platform.h"
+#include "table_editor/cell_clipboard.h"
 #include "table_editor/cell_editor.h"
 #include "table_editor/changed_cells.h"
 #include "table_editor/column_keys.h"
+#include "table_editor/edit_history.h"
+#include "table_editor/grid_cursor.h"
+#include "table_editor/grid_menu.h"
 #include "table_editor/table_choice.h"
 #include "table_editor/table_file.h"
 #include "table_editor/table_saving.h"
@@ -118,6 +122,50 @@ bool MayLeaveChanges() {
     return false;
 }
 
+// The grid's keys, as spreadsheets have them.
+void GridKeyPressed(const tk::Event& event) {
+    if (event.modifiers & tk::kControl) {
+        switch (event.key) {
+            case 'A':
+                SelectAllCells();
+                return;
+            case 'C':
+                CopyBlock();
+                return;
+            case 'V':
+                PasteBlock();
+                return;
+            case 'Z':
+                (event.modifiers & tk::kShift) ? RedoEdit() : UndoEdit();
+                return;
+            case 'Y':
+                RedoEdit();
+                return;
+            default:
+                break;
+        }
+    }
+    if (event.key == tk::key::kF2) {
+        EditCurrentCell();
+    } else if (event.key == tk::key::kDelete) {
+        ClearBlock();
+    } else {
+        MoveCurrentCell(event.key, event.modifiers);
+    }
+}
+
+// Enter and Tab in CellEditor commit the edit and move on from its cell; an
+// edit begun from the keyboard gives the keyboard back to the grid.
+void CommitAndMove(int key, unsigned modifiers) {
+    CommitCellEdit();
+    const HitInfo& hit = State().table.hitInfo;
+    SelectBlock({hit.item, hit.subItem}, {hit.item, hit.subItem});
+    MoveCurrentCell(key, modifiers);
+    if (State().table.editByKeyboard) {
+        tk::GiveFocus(Role(TableGrid));
+    }
+}
+
 void HandleTableEvent(const tk::Event& event) {
     using enum tk::EventKind;
     switch (event.role) {
@@ -135,10 +183,27 @@ void HandleTableEvent(const tk::Event& event) {
         case TableGrid:
             if (event.kind == DoubleClicked) {
                 BeginCellEdit(event.x, event.y);
+            } else if (event.kind == Pressed) {
+                SelectCellAt(event.x, event.y, event.modifiers);
+            } else if (event.kind == Dragged) {
+                ExtendBlockTo(event.x, event.y);
+            } else if (event.kind == KeyPressed) {
+                GridKeyPressed(event);
+            } else if (event.kind == KeyReleased && event.key == tk::key::kEnter) {
+                // On the key's release, which would otherwise reach the editor.
+                EditCurrentCell();
+            } else if (event.kind == TextTyped) {
+                EditCurrentCellWith(event.text);
+            } else if (event.kind == MenuAsked) {
+                ShowGridMenu(event.x, event.y);
             }
             break;
         case CellEditor:
-            if (event.kind == LostFocus || (event.kind == KeyReleased && event.key == 13)) {
+            if (event.kind == KeyReleased && event.key == tk::key::kEnter) {
+                CommitAndMove(tk::key::kDown, 0);
+            } else if (event.kind == KeyPressed && event.key == tk::key::kTab) {
+                CommitAndMove(tk::key::kTab, event.modifiers);
+            } else if (event.kind == LostFocus) {
                 CommitCellEdit();
             }
             break;
@@ -184,6 +249,8 @@ void LoadTable() {
     }
     const tk::Control grid = Role(TableGrid);
     ForgetChanges();
+    ForgetHistory();
+    state.table.currentCell = state.table.blockAnchor = {0, 0};
     MoveToStart(state.table.tableFile);
     tk::RemoveAllColumns(grid);
     tk::RemoveAllRows(grid);

@@ -15,7 +15,7 @@ constexpr tk::ControlLayout kControls[] = {
     {TableGrid, "TableGrid", ReportView, tk::kWindowRole, 8, 8, 736, 400, true, true, true, "",
      tk::kPlain, {}, {kSongFace, 14}},
     {CellEditor, "CellEditor", EditBox, tk::kWindowRole, 8, 8, 97, 22, false, true, true, "",
-     tk::kFieldText | tk::kThinBorder, {}, {kSongFace, 16}},
+     tk::kFieldText | tk::kThinBorder | tk::kOwnTabKey, {}, {kSongFace, 16}},
     {TableSaveButton, "TableSaveButton", PushButton, tk::kWindowRole, 16, 420, 80, 32, true, false,
      true, ""},
     {HintButton, "HintButton", PushButton, tk::kWindowRole, 159, 420, 80, 32, true, true, true, ""},

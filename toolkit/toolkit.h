@@ -18,6 +18,7 @@ enum ControlStyle : unsigned {
     kCentredText = 1,  // edit box: text centred; label: centred and wrapped at words
     kFieldText = 2,    // edit box: refuses ";" and line breaks, which a table field cannot hold
     kThinBorder = 4,   // edit box: a one-pixel border instead of the sunken edge
+    kOwnTabKey = 8,    // edit box: Tab and Shift+Tab raise KeyPressed instead of moving the focus
 };
 
 // A control's own font; an empty face keeps the system's font.
@@ -59,14 +60,48 @@ enum class EventKind {
     Clicked,
     DoubleClicked,
     CloseAsked,  // the user gave the window's close command
+    // Grids: a key went down (edit boxes: Tab, with kOwnTabKey); printable text
+    // was typed, by keys or an input method; the left mouse button went down,
+    // or moved while held down after going down in the grid; the context menu
+    // was asked for, by the right mouse button or the keyboard.
+    KeyPressed,
+    TextTyped,
+    Pressed,
+    Dragged,
+    MenuAsked,
 };
+
+// Keys held with a key or a mouse button.
+enum Modifier : unsigned {
+    kShift = 1,
+    kControl = 2,
+};
+
+// Key codes of KeyPressed and KeyReleased; a letter key is its capital letter.
+namespace key {
+constexpr int kTab = 9;
+constexpr int kEnter = 13;
+constexpr int kEscape = 27;
+constexpr int kPageUp = 33;
+constexpr int kPageDown = 34;
+constexpr int kEnd = 35;
+constexpr int kHome = 36;
+constexpr int kLeft = 37;
+constexpr int kUp = 38;
+constexpr int kRight = 39;
+constexpr int kDown = 40;
+constexpr int kDelete = 46;
+constexpr int kF2 = 113;
+}  // namespace key
 
 struct Event {
     EventKind kind;
     int role;     // kWindowRole for the window's own events
-    int key = 0;  // the key code of KeyReleased; 13 is Enter
-    int x = 0;    // DoubleClicked: the point in the control's client area
-    int y = 0;
+    int key = 0;  // KeyPressed and KeyReleased: the key code
+    int x = 0;    // DoubleClicked, Pressed, Dragged, MenuAsked: the point in the control's
+    int y = 0;    // client area (MenuAsked from the keyboard: -1, -1)
+    unsigned modifiers = 0;  // KeyPressed, Pressed: Modifier flags
+    std::string text = {};   // TextTyped: the text, in the program's code page
 };
 
 struct WindowLayout {
@@ -117,6 +152,7 @@ std::string Text(Control control);  // a caption, an edit box's text or a window
 void SetText(Control control, const std::string& text);
 void GiveFocus(Control control);
 void SelectAllText(Control control);
+void PutCaretAtEnd(Control edit);
 
 // Drop-down lists. Setting the selection raises no event; -1 selects nothing.
 void AddItem(Control list, const std::string& text);
@@ -162,6 +198,20 @@ struct Point {
 };
 // The top-left corner of a row in the grid's client area.
 Point RowPosition(Control grid, int row);
+// The current cell is drawn with a focus frame inside its row and scrolled
+// into view. A block of more than one cell is drawn as selected cells;
+// otherwise the current cell's row is drawn selected.
+struct Cell {
+    int row, column;
+    friend bool operator==(const Cell&, const Cell&) = default;
+};
+struct CellBlock {
+    Cell first, last;  // the top-left and bottom-right cells
+    friend bool operator==(const CellBlock&, const CellBlock&) = default;
+};
+void SelectCells(Control grid, Cell current, CellBlock block);
+// Rows that one page of the grid shows in full, at least 1.
+int RowsPerPage(Control grid);
 // While suspended the grid does not draw itself on screen. One resume ends
 // any suspension.
 void SuspendDrawing(Control grid);
@@ -184,6 +234,21 @@ void ShowMessage(MessageKind kind, const std::string& caption, const std::string
 // returns the user's answer, Cancel when the box is closed without one.
 enum class Answer { Yes, No, Cancel };
 Answer AskYesNoCancel(const std::string& caption, const std::string& text);
+
+// The system's clipboard, as Unicode text in UTF-8. Setting it returns false
+// when the clipboard could not be taken; reading it gives false when it could
+// not be read, and the empty text when it holds no text.
+bool SetClipboardText(const std::string& utf8);
+bool ReadClipboardText(std::string& utf8);
+
+// A context menu at x, y of the control's client area (-1, -1: beside its
+// focus). Each item is its text, a tab and its keys' name; a disabled item
+// cannot be chosen. Returns the chosen item's index, or -1.
+struct MenuItem {
+    std::string text;
+    bool enabled;
+};
+int ShowMenu(Control control, int x, int y, std::span<const MenuItem> items);
 
 // Called while a window's CloseAsked event runs, keeps the window open. A
 // window whose handler does not call it closes once the event has returned.

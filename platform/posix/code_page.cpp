@@ -18,15 +18,19 @@ bool IsPlainAscii(std::string_view text) {
     return true;
 }
 
-std::string Convert(std::string_view text, const char* from, const char* to) {
+// Converts text into result; an invalid or cut-off sequence becomes "?" for
+// its first byte, or, when exact, ends the conversion with false.
+bool Convert(std::string_view text, const char* from, const char* to, bool exact,
+             std::string& result) {
     // ASCII reads the same in both code pages.
     if (IsPlainAscii(text)) {
-        return std::string(text);
+        result = text;
+        return true;
     }
-    std::string result;
     iconv_t converter = iconv_open(to, from);
     if (converter == reinterpret_cast<iconv_t>(-1)) {
-        return std::string(text);
+        result = text;
+        return !exact;
     }
     result.resize(text.size() * 4 + 16);
     char* in = const_cast<char*>(text.data());
@@ -44,6 +48,10 @@ std::string Convert(std::string_view text, const char* from, const char* to) {
             outLeft = result.size() - used;
             continue;
         }
+        if (exact) {
+            iconv_close(converter);
+            return false;
+        }
         // An invalid or cut-off sequence: show one "?" for its first byte and go on.
         if (outLeft == 0) {
             const std::size_t used = static_cast<std::size_t>(out - result.data());
@@ -59,6 +67,12 @@ std::string Convert(std::string_view text, const char* from, const char* to) {
     }
     result.resize(static_cast<std::size_t>(out - result.data()));
     iconv_close(converter);
+    return true;
+}
+
+std::string Convert(std::string_view text, const char* from, const char* to) {
+    std::string result;
+    Convert(text, from, to, false, result);
     return result;
 }
 
@@ -70,6 +84,10 @@ std::string AnsiToUtf8(std::string_view text) {
 
 std::string Utf8ToAnsi(std::string_view text) {
     return Convert(text, "UTF-8", "GB18030");
+}
+
+bool Utf8ToAnsiExactly(std::string_view text, std::string& converted) {
+    return Convert(text, "UTF-8", "GB18030", true, converted);
 }
 
 namespace {

@@ -208,6 +208,32 @@ std::string Utf8ToAnsi(std::string_view text) {
     return Convert(text, CP_UTF8, CP_ACP);
 }
 
+bool Utf8ToAnsiExactly(std::string_view text, std::string& converted) {
+    converted.clear();
+    if (text.empty()) {
+        return true;
+    }
+    const int size = static_cast<int>(text.size());
+    const int wideSize =
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
+    if (wideSize == 0) {
+        return false;
+    }
+    std::wstring wide(static_cast<std::size_t>(wideSize), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, wide.data(), wideSize);
+    // No "best fit" look-alikes: a character either has its place or fails.
+    BOOL defaulted = FALSE;
+    const int bytes = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), wideSize,
+                                          nullptr, 0, nullptr, &defaulted);
+    if (bytes == 0 || defaulted) {
+        return false;
+    }
+    converted.resize(static_cast<std::size_t>(bytes));
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), wideSize, converted.data(),
+                        bytes, nullptr, &defaulted);
+    return !defaulted;
+}
+
 std::string SystemPath(const std::string& path) {
     return path;
 }

@@ -65,6 +65,39 @@ void DoubleClick(Control grid, int x, int y);  // x, y in the grid's client area
 void Maximise(int window);
 void Restore(int window);
 
+// The grid's current cell and selected block as last shown, and the first row
+// on screen; a page shows the rows that fit below the column header.
+struct ShownCells {
+    Cell current;
+    CellBlock block;
+    int topRow;
+};
+ShownCells SelectedCells(Control grid);
+
+// The clipboard's text as another program would put it there or find it, in
+// UTF-8; while refused, the program cannot use the clipboard.
+void PutOnClipboard(const std::string& utf8);
+std::string ClipboardContents();
+void RefuseClipboard(bool refused);
+
+// The context menus shown since the last Reset, and the user's choice in the
+// next one (an index, or -1 to dismiss it); unscripted menus are dismissed.
+struct ShownMenu {
+    Control control;
+    int x, y;
+    std::vector<MenuItem> items;
+};
+const std::vector<ShownMenu>& Menus();
+void ChooseInNextMenu(int index);
+
+// Keys and the mouse on grids and edit boxes. A key goes down in the focused
+// control and comes up in the one focused then. Typing on a grid sends its
+// first character as typed text and the rest into what has the focus then.
+void PressKey(int code, unsigned modifiers = 0);
+void Press(Control grid, int x, int y, unsigned modifiers = 0);
+void Drag(Control grid, int x, int y);
+void RightClick(Control grid, int x, int y);
+
 // Forgets every window and message, as at a fresh start.
 void Reset();
 

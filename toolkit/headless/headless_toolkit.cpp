@@ -31,6 +31,7 @@ struct ControlState {
     std::vector<Column> columns;
     GridRows rows;
     bool drawingSuspended = false;
+    headless::ShownCells cells{};
 };
 
 struct WindowState {
@@ -52,6 +53,10 @@ struct System {
     std::deque<std::function<void()>> dialogScripts;
     std::vector<headless::ShownMessage> questions;
     std::deque<Answer> answers;
+    std::string clipboard;
+    bool clipboardRefused = false;
+    std::vector<headless::ShownMenu> menus;
+    std::deque<int> menuChoices;
 };
 
 System& Sys() {
@@ -281,6 +286,12 @@ void SelectAllText(Control control) {
     }
 }
 
+void PutCaretAtEnd(Control edit) {
+    if (ControlState* state = FindControl(edit)) {
+        state->allSelected = false;
+    }
+}
+
 void AddItem(Control list, const std::string& text) {
     if (ControlState* state = FindControl(list)) {
         state->items.push_back(text);
@@ -433,6 +444,32 @@ Point RowPosition(Control grid, int row) {
     return {0, headless::kHeaderHeight + row * headless::kRowHeight};
 }
 
+void SelectCells(Control grid, Cell current, CellBlock block) {
+    ControlState* state = FindGrid(grid);
+    if (state == nullptr) {
+        return;
+    }
+    headless::ShownCells& cells = state->cells;
+    cells.current = current;
+    cells.block = block;
+    // Scrolled just far enough to show the current row in full.
+    const int page = RowsPerPage(grid);
+    if (current.row < cells.topRow) {
+        cells.topRow = current.row;
+    } else if (current.row >= cells.topRow + page) {
+        cells.topRow = current.row - page + 1;
+    }
+}
+
+int RowsPerPage(Control grid) {
+    const ControlState* state = FindGrid(grid);
+    if (state == nullptr) {
+        return 1;
+    }
+    // The grid's border takes two pixels on each side.
+    return std::max(1, (state->place.height - 4 - headless::kHeaderHeight) / headless::kRowHeight);
+}
+
 void SuspendDrawing(Control grid) {
     if (ControlState* state = FindGrid(grid)) {
         state->drawingSuspended = true;
@@ -476,6 +513,35 @@ Answer AskYesNoCancel(const std::string& caption, const std::string& text) {
     const Answer answer = sys.answers.front();
     sys.answers.pop_front();
     return answer;
+}
+
+bool SetClipboardText(const std::string& utf8) {
+    if (Sys().clipboardRefused) {
+        return false;
+    }
+    Sys().clipboard = utf8;
+    return true;
+}
+
+bool ReadClipboardText(std::string& utf8) {
+    if (Sys().clipboardRefused) {
+        return false;
+    }
+    utf8 = Sys().clipboard;
+    return true;
+}
+
+int ShowMenu(Control control, int x, int y, std::span<const MenuItem> items) {
+    System& sys = Sys();
+    sys.menus.push_back({control, x, y, {items.begin(), items.end()}});
+    if (sys.menuChoices.empty()) {
+        return -1;
+    }
+    const int chosen = sys.menuChoices.front();
+    sys.menuChoices.pop_front();
+    const bool usable = chosen >= 0 && chosen < static_cast<int>(items.size()) &&
+                        items[static_cast<std::size_t>(chosen)].enabled;
+    return usable ? chosen : -1;
 }
 
 void KeepOpen(int window) {
@@ -544,6 +610,15 @@ void Focus(Control control) {
 }
 
 void Type(const std::string& text) {
+    if (Sys().focus && FindGrid(*Sys().focus) != nullptr && !text.empty()) {
+        const Control grid = *Sys().focus;
+        const std::size_t first = CharLength(text, 0);
+        Raise(grid.window, {EventKind::TextTyped, grid.role, 0, 0, 0, 0, text.substr(0, first)});
+        if (Sys().focus && IsEditBox(*Sys().focus)) {
+            Type(text.substr(first));
+        }
+        return;
+    }
     if (!Sys().focus || !IsEditBox(*Sys().focus)) {
         return;
     }
@@ -594,6 +669,71 @@ void DoubleClick(Control grid, int x, int y) {
     }
     MoveFocus(grid);
     Raise(grid.window, {EventKind::DoubleClicked, grid.role, 0, x, y});
+}
+
+ShownCells SelectedCells(Control grid) {
+    const ControlState* state = FindGrid(grid);
+    return state ? state->cells : ShownCells{};
+}
+
+void PutOnClipboard(const std::string& utf8) {
+    Sys().clipboard = utf8;
+}
+
+std::string ClipboardContents() {
+    return Sys().clipboard;
+}
+
+void RefuseClipboard(bool refused) {
+    Sys().clipboardRefused = refused;
+}
+
+const std::vector<ShownMenu>& Menus() {
+    return Sys().menus;
+}
+
+void ChooseInNextMenu(int index) {
+    Sys().menuChoices.push_back(index);
+}
+
+void PressKey(int code, unsigned modifiers) {
+    if (!Sys().focus) {
+        return;
+    }
+    const Control down = *Sys().focus;
+    const ControlState* state = FindControl(down);
+    const bool grid = FindGrid(down) != nullptr;
+    const bool ownTab = state != nullptr && IsEditBox(down) && (state->layout.style & kOwnTabKey) &&
+                        code == key::kTab;
+    if (grid || ownTab) {
+        Raise(down.window, {EventKind::KeyPressed, down.role, code, 0, 0, modifiers});
+    }
+    if (Sys().focus && (IsEditBox(*Sys().focus) || FindGrid(*Sys().focus) != nullptr)) {
+        const Control up = *Sys().focus;
+        Raise(up.window, {EventKind::KeyReleased, up.role, code, 0, 0, modifiers});
+    }
+}
+
+void Press(Control grid, int x, int y, unsigned modifiers) {
+    if (!Usable(grid) || FindGrid(grid) == nullptr) {
+        return;
+    }
+    MoveFocus(grid);
+    Raise(grid.window, {EventKind::Pressed, grid.role, 0, x, y, modifiers});
+}
+
+void Drag(Control grid, int x, int y) {
+    if (Usable(grid) && FindGrid(grid) != nullptr) {
+        Raise(grid.window, {EventKind::Dragged, grid.role, 0, x, y});
+    }
+}
+
+void RightClick(Control grid, int x, int y) {
+    if (!Usable(grid) || FindGrid(grid) == nullptr) {
+        return;
+    }
+    MoveFocus(grid);
+    Raise(grid.window, {EventKind::MenuAsked, grid.role, 0, x, y});
 }
 
 void Maximise(int window) {

@@ -10,12 +10,18 @@
 #include "toolkit/toolkit.h"
 
 class QEventLoop;
+class QKeyEvent;
 class QTableView;
 class QWidget;
 
 namespace tk::qt {
 
 class TopWindow;
+
+// A key's code as the program knows keys (0 for keys it has no use for), and
+// the modifier keys held.
+int KeyCode(const QKeyEvent* event);
+unsigned Modifiers(Qt::KeyboardModifiers modifiers);
 
 // Texts cross into Qt through the code page converter.
 QString ToQt(std::string_view text);

@@ -1,7 +1,12 @@
-// The Qt backend's dialogs: the open-file dialog and message boxes.
+// The Qt backend's dialogs: the open-file dialog, message boxes, context
+// menus and the clipboard.
+#include <QAbstractScrollArea>
+#include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -93,6 +98,44 @@ Answer AskYesNoCancel(const std::string& caption, const std::string& text) {
         default:
             return Answer::Cancel;
     }
+}
+
+bool SetClipboardText(const std::string& utf8) {
+    EnsureApplication();
+    QGuiApplication::clipboard()->setText(
+        QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    return true;
+}
+
+bool ReadClipboardText(std::string& utf8) {
+    EnsureApplication();
+    const QByteArray text = QGuiApplication::clipboard()->text().toUtf8();
+    utf8.assign(text.constData(), static_cast<std::size_t>(text.size()));
+    return true;
+}
+
+int ShowMenu(Control control, int x, int y, std::span<const MenuItem> items) {
+    QWidget* widget = Widget(control);
+    if (widget == nullptr) {
+        return -1;
+    }
+    QMenu menu(widget);
+    menu.setObjectName(QStringLiteral("ContextMenu"));
+    for (const MenuItem& item : items) {
+        menu.addAction(ToQt(item.text))->setEnabled(item.enabled);
+    }
+    // The client area of a scrolled view starts inside its frame.
+    QPoint origin = widget->contentsRect().topLeft();
+    QPoint point = origin + QPoint(x, y);
+    if (x < 0 || y < 0) {
+        point = origin;
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) {
+            point = area->viewport()->geometry().center();
+        }
+    }
+    const QAction* chosen = menu.exec(widget->mapToGlobal(point));
+    const qsizetype index = menu.actions().indexOf(chosen);
+    return chosen == nullptr ? -1 : static_cast<int>(index);
 }
 
 }  // namespace tk

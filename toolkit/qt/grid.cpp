@@ -3,10 +3,15 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QColor>
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
 #include <vector>
 
 #include "toolkit/grid_rows.h"
@@ -149,8 +154,10 @@ void ShowSelection(QTableView* view, bool shown) {
     view->setPalette(palette);
 }
 
-// Double-clicks anywhere in the rows' area, on a row or not; focus changes
-// that show or hide the selection.
+// The grid's keys, typing and mouse, all raised for the program, which moves
+// the current cell and the selection itself: the view's own handling of them
+// is kept out. Tab still moves the focus on. Focus changes show or hide the
+// selection.
 class GridEvents : public QObject {
 public:
     GridEvents(int window, int role, QTableView* view)
@@ -158,25 +165,113 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == view_) {
-            if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-                ShowSelection(view_, event->type() == QEvent::FocusIn);
-            }
-            return QObject::eventFilter(watched, event);
-        }
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            const QPoint point =
-                static_cast<QMouseEvent*>(event)->position().toPoint() + ViewportOffset(view_);
-            Raise(window_, {EventKind::DoubleClicked, role_, 0, point.x(), point.y()});
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
+        return watched == view_ ? ViewEvent(event) : ViewportEvent(event);
     }
 
 private:
+    void RaiseAt(EventKind kind, QPoint viewportPoint, unsigned modifiers = 0) {
+        const QPoint point = viewportPoint + ViewportOffset(view_);
+        Raise(window_, {kind, role_, 0, point.x(), point.y(), modifiers});
+    }
+
+    bool ViewEvent(QEvent* event) {
+        switch (event->type()) {
+            case QEvent::FocusIn:
+            case QEvent::FocusOut:
+                ShowSelection(view_, event->type() == QEvent::FocusIn);
+                break;
+            case QEvent::ShortcutOverride:
+                // The grid's own keys come before any shortcut of the window.
+                event->accept();
+                return true;
+            case QEvent::KeyPress: {
+                const auto* key = static_cast<QKeyEvent*>(event);
+                const unsigned modifiers = Modifiers(key->modifiers());
+                const QString text = key->text();
+                if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+                    !text.isEmpty() && text.at(0).isPrint()) {
+                    Raise(window_, {EventKind::TextTyped, role_, 0, 0, 0, 0, FromQt(text)});
+                    return true;
+                }
+                const int code = KeyCode(key);
+                if (code == key::kTab || code == 0) {
+                    break;
+                }
+                Raise(window_, {EventKind::KeyPressed, role_, code, 0, 0, modifiers});
+                return true;
+            }
+            case QEvent::KeyRelease: {
+                const auto* key = static_cast<QKeyEvent*>(event);
+                if (!key->isAutoRepeat() && KeyCode(key) != 0) {
+                    Raise(window_, {EventKind::KeyReleased, role_, KeyCode(key), 0, 0,
+                                    Modifiers(key->modifiers())});
+                }
+                return true;
+            }
+            case QEvent::ContextMenu:
+                // From the keyboard; the mouse's comes through the viewport.
+                Raise(window_, {EventKind::MenuAsked, role_, 0, -1, -1});
+                return true;
+            case QEvent::InputMethod: {
+                // Text from an input method, Chinese typed by its spelling.
+                const QString text = static_cast<QInputMethodEvent*>(event)->commitString();
+                if (!text.isEmpty()) {
+                    Raise(window_, {EventKind::TextTyped, role_, 0, 0, 0, 0, FromQt(text)});
+                }
+                return true;
+            }
+            default:
+                break;
+        }
+        return false;
+    }
+
+    bool ViewportEvent(QEvent* event) {
+        switch (event->type()) {
+            case QEvent::MouseButtonDblClick: {
+                const auto* mouse = static_cast<QMouseEvent*>(event);
+                if (mouse->button() == Qt::LeftButton) {
+                    RaiseAt(EventKind::DoubleClicked, mouse->position().toPoint());
+                }
+                return true;
+            }
+            case QEvent::MouseButtonPress: {
+                const auto* mouse = static_cast<QMouseEvent*>(event);
+                dragging_ = mouse->button() == Qt::LeftButton;
+                if (dragging_) {
+                    RaiseAt(EventKind::Pressed, mouse->position().toPoint(),
+                            Modifiers(mouse->modifiers()));
+                }
+                return true;
+            }
+            case QEvent::MouseMove: {
+                const auto* mouse = static_cast<QMouseEvent*>(event);
+                if (dragging_ && (mouse->buttons() & Qt::LeftButton)) {
+                    RaiseAt(EventKind::Dragged, mouse->position().toPoint());
+                }
+                return true;
+            }
+            case QEvent::MouseButtonRelease:
+                dragging_ = false;
+                return true;
+            case QEvent::ContextMenu: {
+                const auto* menu = static_cast<QContextMenuEvent*>(event);
+                if (menu->reason() == QContextMenuEvent::Mouse) {
+                    RaiseAt(EventKind::MenuAsked, menu->pos());
+                } else {
+                    Raise(window_, {EventKind::MenuAsked, role_, 0, -1, -1});
+                }
+                return true;
+            }
+            default:
+                return false;
+        }
+    }
+
     int window_;
     int role_;
     QTableView* view_;
+    bool dragging_ = false;  // the left button went down in the grid and is held
 };
 
 }  // namespace
@@ -187,6 +282,7 @@ QTableView* MakeGrid(int window, const ControlLayout& layout, QWidget* parent) {
     view->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setAttribute(Qt::WA_InputMethodEnabled);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSortingEnabled(false);
     view->setShowGrid(true);
@@ -339,6 +435,37 @@ Point RowPosition(Control grid, int row) {
     const QPoint offset = ViewportOffset(view);
     return {offset.x() - view->horizontalHeader()->offset(),
             offset.y() + view->rowViewportPosition(row)};
+}
+
+void SelectCells(Control grid, Cell current, CellBlock block) {
+    QTableView* view = GridView(grid);
+    GridModel* model = Model(view);
+    if (model == nullptr) {
+        return;
+    }
+    model->Publish();
+    const QModelIndex at = model->index(current.row, current.column);
+    if (!at.isValid()) {
+        return;
+    }
+    QItemSelectionModel* selection = view->selectionModel();
+    if (block.first == block.last) {
+        selection->select(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    } else {
+        selection->select(QItemSelection(model->index(block.first.row, block.first.column),
+                                         model->index(block.last.row, block.last.column)),
+                          QItemSelectionModel::ClearAndSelect);
+    }
+    selection->setCurrentIndex(at, QItemSelectionModel::NoUpdate);
+    view->scrollTo(at);
+}
+
+int RowsPerPage(Control grid) {
+    QTableView* view = GridView(grid);
+    if (view == nullptr) {
+        return 1;
+    }
+    return std::max(1, view->viewport()->height() / view->verticalHeader()->defaultSectionSize());
 }
 
 void SuspendDrawing(Control grid) {

@@ -198,25 +198,53 @@ void TopWindow::resizeEvent(QResizeEvent* event) {
     }
 }
 
+int KeyCode(const QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return key::kEnter;
+        case Qt::Key_Escape:
+            return key::kEscape;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return key::kTab;
+        case Qt::Key_PageUp:
+            return key::kPageUp;
+        case Qt::Key_PageDown:
+            return key::kPageDown;
+        case Qt::Key_End:
+            return key::kEnd;
+        case Qt::Key_Home:
+            return key::kHome;
+        case Qt::Key_Left:
+            return key::kLeft;
+        case Qt::Key_Up:
+            return key::kUp;
+        case Qt::Key_Right:
+            return key::kRight;
+        case Qt::Key_Down:
+            return key::kDown;
+        case Qt::Key_Delete:
+            return key::kDelete;
+        case Qt::Key_F2:
+            return key::kF2;
+        default:
+            // Letters and digits have the same codes in both.
+            return event->key() < 128 ? event->key() : 0;
+    }
+}
+
+unsigned Modifiers(Qt::KeyboardModifiers modifiers) {
+    return ((modifiers & Qt::ShiftModifier) ? kShift : 0u) |
+           ((modifiers & Qt::ControlModifier) ? kControl : 0u);
+}
+
 namespace {
 
 // Edit boxes hand back the bytes the program gave them as long as the user
 // has not changed the text: display cannot alter a text nobody edited.
 const char* const kBytesProperty = "braskBytes";
 const char* const kShownProperty = "braskShown";
-
-// The Windows key code of a released key, as far as the program needs one.
-int KeyCode(const QKeyEvent* event) {
-    switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return 13;
-        case Qt::Key_Escape:
-            return 27;
-        default:
-            return event->key() < 128 ? event->key() : 0;
-    }
-}
 
 // While the program takes the focus from a control it disables, no focus
 // event reaches it: the focus simply goes nowhere.
@@ -225,8 +253,8 @@ bool quietFocusChange = false;
 // Focus and key events of edit boxes.
 class EditEvents : public QObject {
 public:
-    EditEvents(int window, int role, QObject* parent)
-        : QObject(parent), window_(window), role_(role) {}
+    EditEvents(int window, int role, bool ownTabKey, QObject* parent)
+        : QObject(parent), window_(window), role_(role), ownTabKey_(ownTabKey) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -240,6 +268,15 @@ protected:
             case QEvent::FocusOut:
                 Raise(window_, {EventKind::LostFocus, role_});
                 break;
+            case QEvent::KeyPress: {
+                const auto* key = static_cast<QKeyEvent*>(event);
+                if (ownTabKey_ && KeyCode(key) == key::kTab) {
+                    Raise(window_, {EventKind::KeyPressed, role_, key::kTab, 0, 0,
+                                    Modifiers(key->modifiers())});
+                    return true;  // the key is the program's, not a move of the focus
+                }
+                break;
+            }
             case QEvent::KeyRelease:
                 if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
                     Raise(window_,
@@ -255,6 +292,7 @@ protected:
 private:
     int window_;
     int role_;
+    bool ownTabKey_;
 };
 
 // An edit box holds one line, as the system's own does: line breaks pasted
@@ -321,7 +359,8 @@ QWidget* MakeControl(int window, const ControlLayout& layout, QWidget* parent) {
                     "QLineEdit { border: 1px solid black; background: white; color: black; "
                     "padding: 0px; }"));
             }
-            edit->installEventFilter(new EditEvents(window, layout.role, edit));
+            edit->installEventFilter(
+                new EditEvents(window, layout.role, (layout.style & kOwnTabKey) != 0, edit));
             return edit;
         }
         case ControlKind::PushButton: {
@@ -572,6 +611,12 @@ void GiveFocus(Control control) {
 void SelectAllText(Control control) {
     if (auto* edit = qobject_cast<QLineEdit*>(Widget(control))) {
         edit->selectAll();
+    }
+}
+
+void PutCaretAtEnd(Control edit) {
+    if (auto* line = qobject_cast<QLineEdit*>(Widget(edit))) {
+        line->end(false);
     }
 }
 

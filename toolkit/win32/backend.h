@@ -31,7 +31,11 @@ struct Grid {
     std::vector<std::string> tips;
     int shownRows = 0;  // rows the list view knows of
     HWND tooltip = nullptr;
-    int tipColumn = -1;  // the column whose tip the tooltip holds
+    int tipColumn = -1;                   // the column whose tip the tooltip holds
+    Cell current{-1, -1};                 // drawn with a focus frame
+    CellBlock block{{-1, -1}, {-1, -1}};  // drawn selected when it holds more than one cell
+    bool dragging = false;                // the left button went down in the grid and is held
+    std::string leadByte;                 // the first byte of a two-byte character typed
 };
 
 struct Win32Control {
@@ -93,16 +97,22 @@ inline HWND HandleOf(Control control) {
     return found ? found->hwnd : nullptr;
 }
 
+// Raises event for the control, with the control's role and window.
+void RaiseFrom(HWND control, Event event);
+
 // The report view's part (grid.cpp).
 
 // Makes a new list view a grid: full-row selection, grid lines, and a tip for
 // each column title.
 void SetUpGrid(HWND window, HWND listView, Grid& grid);
+// The modifier keys held now, as Modifier flags.
+unsigned HeldModifiers();
 // Lets the list views of a window know of every row appended so far.
 void ShowAllAppendedRows(Win32Window& window);
 // Answers the list view's question for the text of a cell it draws.
 void FillCellText(const Grid& grid, LVITEMA& item);
-// Draws a marked cell on the tint of changed cells, win32::kMarkedCell.
+// Draws a marked cell on the tint of changed cells, win32::kMarkedCell, the
+// cells of a block as selected, and the current cell's focus frame.
 LRESULT DrawCell(const Grid& grid, NMLVCUSTOMDRAW& draw);
 
 }  // namespace tk

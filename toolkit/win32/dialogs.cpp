@@ -1,5 +1,6 @@
 // The system's dialogs for the Win32 backend: the open-file dialog and
-// message boxes, which tests can have recorded instead of shown.
+// message boxes, which tests can have recorded instead of shown; context
+// menus and the clipboard.
 #include <windows.h>
 // After windows.h, which it needs.
 #include <commdlg.h>
@@ -128,6 +129,102 @@ Answer AskYesNoCancel(const std::string& caption, const std::string& text) {
         default:
             return Answer::Cancel;
     }
+}
+
+namespace {
+
+// The clipboard belongs to a window of the program while it is open; with no
+// owner, the system would refuse what is put on it.
+HWND ClipboardOwner() {
+    for (const auto& [number, window] : Sys().windows) {
+        if (window.hwnd != nullptr) {
+            return window.hwnd;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool SetClipboardText(const std::string& utf8) {
+    const int size = static_cast<int>(utf8.size());
+    const int wide = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+    if (size > 0 && wide == 0) {
+        return false;
+    }
+    const HGLOBAL memory =
+        GlobalAlloc(GMEM_MOVEABLE, (static_cast<SIZE_T>(wide) + 1) * sizeof(wchar_t));
+    if (memory == nullptr) {
+        return false;
+    }
+    auto* text = static_cast<wchar_t*>(GlobalLock(memory));
+    if (text == nullptr) {
+        GlobalFree(memory);
+        return false;
+    }
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, text, wide);
+    text[wide] = L'\0';
+    GlobalUnlock(memory);
+    if (!OpenClipboard(ClipboardOwner())) {
+        GlobalFree(memory);
+        return false;
+    }
+    // Once set, the memory is the system's.
+    const bool set = EmptyClipboard() && SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+    CloseClipboard();
+    if (!set) {
+        GlobalFree(memory);
+    }
+    return set;
+}
+
+bool ReadClipboardText(std::string& utf8) {
+    utf8.clear();
+    if (!OpenClipboard(ClipboardOwner())) {
+        return false;
+    }
+    bool read = true;
+    // The system makes Unicode text of any text put there in another form.
+    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
+            const int length = lstrlenW(text);
+            const int bytes =
+                WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
+            utf8.resize(static_cast<std::size_t>(bytes));
+            WideCharToMultiByte(CP_UTF8, 0, text, length, utf8.data(), bytes, nullptr, nullptr);
+            GlobalUnlock(data);
+        } else {
+            read = false;
+        }
+    }
+    CloseClipboard();
+    return read;
+}
+
+int ShowMenu(Control control, int x, int y, std::span<const MenuItem> items) {
+    const HWND hwnd = HandleOf(control);
+    const HMENU menu = CreatePopupMenu();
+    if (hwnd == nullptr || menu == nullptr) {
+        if (menu != nullptr) {
+            DestroyMenu(menu);
+        }
+        return -1;
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        AppendMenuA(menu, MF_STRING | (items[i].enabled ? 0u : MF_GRAYED),
+                    static_cast<UINT_PTR>(i + 1), items[i].text.c_str());
+    }
+    POINT point{x, y};
+    if (x < 0 || y < 0) {
+        RECT client{};
+        GetClientRect(hwnd, &client);
+        point = {client.right / 2, client.bottom / 2};
+    }
+    ClientToScreen(hwnd, &point);
+    const int chosen = static_cast<int>(
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, 0, hwnd, nullptr));
+    DestroyMenu(menu);
+    return chosen - 1;
 }
 
 }  // namespace tk

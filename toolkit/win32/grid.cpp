@@ -56,7 +56,127 @@ LRESULT CALLBACK HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
+bool InBlock(const Grid& grid, int row, int column) {
+    const CellBlock& block = grid.block;
+    return block.first != block.last && row >= block.first.row && row <= block.last.row &&
+           column >= block.first.column && column <= block.last.column;
+}
+
+void RaiseAt(HWND hwnd, EventKind kind, LPARAM point, unsigned modifiers = 0) {
+    RaiseFrom(hwnd, {kind, 0, 0, static_cast<short>(LOWORD(point)),
+                     static_cast<short>(HIWORD(point)), modifiers});
+}
+
+bool IsGridKey(WPARAM key) {
+    switch (key) {
+        case VK_RETURN:
+        case VK_ESCAPE:
+        case VK_PRIOR:
+        case VK_NEXT:
+        case VK_END:
+        case VK_HOME:
+        case VK_LEFT:
+        case VK_UP:
+        case VK_RIGHT:
+        case VK_DOWN:
+        case VK_DELETE:
+        case VK_F2:
+            return true;
+        default:
+            // Letters, as Ctrl+C and the like.
+            return key >= 'A' && key <= 'Z';
+    }
+}
+
+// The grid's keys, typing and mouse go to the program, which moves the current
+// cell and the selection itself; the list view's own handling of them, its
+// selection and its search by typing, is kept out.
+LRESULT CALLBACK GridProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                          DWORD_PTR refData) {
+    Grid& grid = *reinterpret_cast<Grid*>(refData);
+    switch (message) {
+        case WM_KEYDOWN:
+            if (IsGridKey(wParam)) {
+                RaiseFrom(hwnd, {EventKind::KeyPressed, 0, static_cast<int>(wParam), 0, 0,
+                                 HeldModifiers()});
+                return 0;
+            }
+            break;
+        case WM_KEYUP:
+            if (IsGridKey(wParam)) {
+                RaiseFrom(hwnd, {EventKind::KeyReleased, 0, static_cast<int>(wParam), 0, 0,
+                                 HeldModifiers()});
+                return 0;
+            }
+            break;
+        case WM_CHAR: {
+            const auto byte = static_cast<unsigned char>(wParam);
+            if (byte < 0x20 || byte == 0x7F) {
+                return 0;  // Ctrl with a letter, Enter, Escape: keys, not text
+            }
+            // A two-byte character arrives as two messages, its lead byte first.
+            if (grid.leadByte.empty() && IsDBCSLeadByte(byte)) {
+                grid.leadByte.assign(1, static_cast<char>(byte));
+                return 0;
+            }
+            std::string text = grid.leadByte + static_cast<char>(byte);
+            grid.leadByte.clear();
+            RaiseFrom(hwnd, {EventKind::TextTyped, 0, 0, 0, 0, 0, text});
+            return 0;
+        }
+        case WM_IME_CHAR: {
+            // A character from an input method: a two-byte one has its lead byte high.
+            std::string text;
+            if (wParam > 0xFF) {
+                text += static_cast<char>((wParam >> 8) & 0xFF);
+            }
+            text += static_cast<char>(wParam & 0xFF);
+            RaiseFrom(hwnd, {EventKind::TextTyped, 0, 0, 0, 0, 0, text});
+            return 0;
+        }
+        case WM_LBUTTONDOWN:
+            SetFocus(hwnd);
+            SetCapture(hwnd);
+            grid.dragging = true;
+            RaiseAt(hwnd, EventKind::Pressed, lParam,
+                    ((wParam & MK_SHIFT) ? kShift : 0u) | ((wParam & MK_CONTROL) ? kControl : 0u));
+            return 0;
+        case WM_MOUSEMOVE:
+            if (grid.dragging && (wParam & MK_LBUTTON)) {
+                RaiseAt(hwnd, EventKind::Dragged, lParam);
+            }
+            return 0;
+        case WM_LBUTTONUP:
+            grid.dragging = false;
+            ReleaseCapture();
+            return 0;
+        case WM_CAPTURECHANGED:
+            grid.dragging = false;
+            break;
+        case WM_RBUTTONDOWN:
+            SetFocus(hwnd);
+            return 0;
+        case WM_RBUTTONUP:
+            RaiseAt(hwnd, EventKind::MenuAsked, lParam);
+            return 0;
+        case WM_CONTEXTMENU:
+            // From the keyboard; the mouse's comes with the button's release.
+            if (lParam == -1) {
+                RaiseFrom(hwnd, {EventKind::MenuAsked, 0, 0, -1, -1});
+            }
+            return 0;
+        default:
+            break;
+    }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
 }  // namespace
+
+unsigned HeldModifiers() {
+    return (GetKeyState(VK_SHIFT) < 0 ? kShift : 0u) |
+           (GetKeyState(VK_CONTROL) < 0 ? kControl : 0u);
+}
 
 void SetUpGrid(HWND window, HWND listView, Grid& grid) {
     SendMessageA(listView, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
@@ -73,6 +193,7 @@ void SetUpGrid(HWND window, HWND listView, Grid& grid) {
     tool.lpszText = const_cast<char*>("");
     SendMessageA(grid.tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
     SetWindowSubclass(header, HeaderProc, 0, reinterpret_cast<DWORD_PTR>(&grid));
+    SetWindowSubclass(listView, GridProc, 0, reinterpret_cast<DWORD_PTR>(&grid));
 }
 
 void ShowAllAppendedRows(Win32Window& window) {
@@ -89,16 +210,37 @@ LRESULT DrawCell(const Grid& grid, NMLVCUSTOMDRAW& draw) {
         case CDDS_PREPAINT:
             return CDRF_NOTIFYITEMDRAW;
         case CDDS_ITEMPREPAINT:
-            return CDRF_NOTIFYSUBITEMDRAW;
+            // The current cell has a frame of its own, not the row's.
+            draw.nmcd.uItemState &= ~static_cast<UINT>(CDIS_FOCUS);
+            return CDRF_NOTIFYSUBITEMDRAW | CDRF_NOTIFYPOSTPAINT;
         case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
             const int row = static_cast<int>(draw.nmcd.dwItemSpec);
+            draw.clrText = CLR_DEFAULT;
             // A selected row keeps the system's highlight.
-            if (grid.rows.IsMarked(row, draw.iSubItem) && !(draw.nmcd.uItemState & CDIS_SELECTED)) {
+            if (InBlock(grid, row, draw.iSubItem)) {
+                draw.clrTextBk = GetSysColor(COLOR_HIGHLIGHT);
+                draw.clrText = GetSysColor(COLOR_HIGHLIGHTTEXT);
+            } else if (grid.rows.IsMarked(row, draw.iSubItem) &&
+                       !(draw.nmcd.uItemState & CDIS_SELECTED)) {
                 draw.clrTextBk = win32::kMarkedCell;
             } else {
                 draw.clrTextBk = CLR_DEFAULT;
             }
             return CDRF_NEWFONT;
+        }
+        case CDDS_ITEMPOSTPAINT: {
+            const int row = static_cast<int>(draw.nmcd.dwItemSpec);
+            if (row == grid.current.row && GetFocus() == draw.nmcd.hdr.hwndFrom) {
+                RECT cell{};
+                cell.top = grid.current.column;
+                // The first column's bounds would be the whole row.
+                cell.left = grid.current.column == 0 ? LVIR_LABEL : LVIR_BOUNDS;
+                if (SendMessageA(draw.nmcd.hdr.hwndFrom, LVM_GETSUBITEMRECT,
+                                 static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell))) {
+                    DrawFocusRect(draw.nmcd.hdc, &cell);
+                }
+            }
+            return CDRF_DODEFAULT;
         }
         default:
             return CDRF_DODEFAULT;
@@ -274,6 +416,51 @@ Point RowPosition(Control grid, int row) {
     SendMessageA(found->hwnd, LVM_GETITEMPOSITION, static_cast<WPARAM>(row),
                  reinterpret_cast<LPARAM>(&position));
     return {static_cast<int>(position.x), static_cast<int>(position.y)};
+}
+
+void SelectCells(Control grid, Cell current, CellBlock block) {
+    Win32Control* found = FindControl(grid);
+    if (found == nullptr || !found->grid) {
+        return;
+    }
+    ShowAppendedRows(*found);
+    Grid& state = *found->grid;
+    const HWND hwnd = found->hwnd;
+    state.current = current;
+    state.block = block;
+    // One selected row, the current one, unless a block is drawn instead.
+    LVITEMA item{};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = 0;
+    SendMessageA(hwnd, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+    item.state = block.first == block.last ? LVIS_SELECTED | LVIS_FOCUSED : LVIS_FOCUSED;
+    SendMessageA(hwnd, LVM_SETITEMSTATE, static_cast<WPARAM>(current.row),
+                 reinterpret_cast<LPARAM>(&item));
+    SendMessageA(hwnd, LVM_ENSUREVISIBLE, static_cast<WPARAM>(current.row), FALSE);
+    // The column too, scrolled sideways into view.
+    RECT cell{};
+    cell.top = current.column;
+    cell.left = current.column == 0 ? LVIR_LABEL : LVIR_BOUNDS;
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    if (SendMessageA(hwnd, LVM_GETSUBITEMRECT, static_cast<WPARAM>(current.row),
+                     reinterpret_cast<LPARAM>(&cell))) {
+        int dx = 0;
+        if (cell.left < 0) {
+            dx = cell.left;
+        } else if (cell.right > client.right) {
+            dx = std::min(cell.right - client.right, static_cast<LONG>(cell.left));
+        }
+        if (dx != 0) {
+            SendMessageA(hwnd, LVM_SCROLL, static_cast<WPARAM>(dx), 0);
+        }
+    }
+    InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+int RowsPerPage(Control grid) {
+    const HWND hwnd = HandleOf(grid);
+    return hwnd ? std::max(1, static_cast<int>(SendMessageA(hwnd, LVM_GETCOUNTPERPAGE, 0, 0))) : 1;
 }
 
 void SuspendDrawing(Control grid) {

@@ -42,10 +42,6 @@ void Raise(int window, const Event& event) {
     }
 }
 
-void RaiseFromControl(HWND hwnd, EventKind kind, int key = 0) {
-    Raise(WindowNumberOf(hwnd), {kind, GetDlgCtrlID(hwnd) - kFirstControlId, key});
-}
-
 LRESULT OnNotify(Win32Window& window, const NMHDR& header) {
     const int role = static_cast<int>(header.idFrom) - kFirstControlId;
     auto it = window.controls.find(role);
@@ -254,7 +250,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
             break;
         case WM_KEYUP: {
             const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
-            RaiseFromControl(hwnd, EventKind::KeyReleased, static_cast<int>(wParam));
+            RaiseFrom(hwnd, {EventKind::KeyReleased, 0, static_cast<int>(wParam)});
             return result;
         }
         default:
@@ -459,6 +455,15 @@ bool DialogKey(const MSG& message) {
         return false;
     }
     if (message.wParam == VK_TAB) {
+        // An edit box that keeps Tab for the program.
+        for (const auto& [role, control] : window->controls) {
+            if (control.hwnd == message.hwnd && (control.layout.style & kOwnTabKey) &&
+                control.layout.kind == ControlKind::EditBox) {
+                Raise(window->layout.window,
+                      {EventKind::KeyPressed, role, key::kTab, 0, 0, HeldModifiers()});
+                return true;
+            }
+        }
         const bool backwards = GetKeyState(VK_SHIFT) < 0;
         if (const HWND next = NextTabStop(*window, GetFocus(), backwards)) {
             SetFocus(next);
@@ -495,6 +500,11 @@ int Clamp(int value, int low, int high) {
 }
 
 }  // namespace
+
+void RaiseFrom(HWND control, Event event) {
+    event.role = GetDlgCtrlID(control) - kFirstControlId;
+    Raise(WindowNumberOf(control), event);
+}
 
 namespace win32 {
 
@@ -709,6 +719,14 @@ void SelectAllText(Control control) {
     const Win32Control* found = FindControl(control);
     if (found != nullptr && found->layout.kind == ControlKind::EditBox) {
         SendMessageA(found->hwnd, EM_SETSEL, 0, -1);
+    }
+}
+
+void PutCaretAtEnd(Control edit) {
+    const Win32Control* found = FindControl(edit);
+    if (found != nullptr && found->layout.kind == ControlKind::EditBox) {
+        const int length = GetWindowTextLengthA(found->hwnd);
+        SendMessageA(found->hwnd, EM_SETSEL, static_cast<WPARAM>(length), length);
     }
 }
 

@@ -1,0 +1,25 @@
+// Every edit of the grid's cells as one step of a history that can be undone
+// and redone for as long as the table window is open.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "toolkit/toolkit.h"
+
+struct CellText {
+    tk::Cell cell;
+    std::string text;
+};
+
+// Gives the cells their new texts as one step; cells whose text stays are no
+// part of it, and a step that changes nothing is none. Nothing is left to redo.
+void EditCells(std::span<const CellText> texts);
+
+// Undoes the latest step or redoes the latest undone one, making the cells it
+// changed the selected block.
+void UndoEdit();
+void RedoEdit();
+
+// Forgets every step, as loading a table does.
+void ForgetHistory();

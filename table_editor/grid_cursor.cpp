@@ -1,0 +1,116 @@
+#include "table_editor/grid_cursor.h"
+
+#include <algorithm>
+
+#include "state/app_state.h"
+#include "table_editor/table_window_layout.h"
+
+namespace {
+
+tk::Control Grid() {
+    return TableControl(TableRole::TableGrid);
+}
+
+tk::Cell Clamped(tk::Cell cell) {
+    const tk::Control grid = Grid();
+    return {std::clamp(cell.row, 0, std::max(0, tk::RowCount(grid) - 1)),
+            std::clamp(cell.column, 0, std::max(0, tk::ColumnCount(grid) - 1))};
+}
+
+bool GridHasCells() {
+    return tk::RowCount(Grid()) > 0 && tk::ColumnCount(Grid()) > 0;
+}
+
+// The cell at a point of the grid; below the last row, the last row's cell
+// of that column. False elsewhere: on the column titles or beside the columns.
+bool CellAt(int x, int y, tk::Cell& cell) {
+    const tk::Control grid = Grid();
+    const tk::GridHit hit = tk::HitTest(grid, x, y);
+    if (hit.column < 0 || (hit.row < 0 && y < tk::RowPosition(grid, 0).y)) {
+        return false;
+    }
+    cell = {hit.row >= 0 ? hit.row : tk::RowCount(grid) - 1, hit.column};
+    return true;
+}
+
+}  // namespace
+
+tk::CellBlock SelectedBlock() {
+    const TableWindowState& table = State().table;
+    const tk::Cell a = table.currentCell;
+    const tk::Cell b = table.blockAnchor;
+    return {{std::min(a.row, b.row), std::min(a.column, b.column)},
+            {std::max(a.row, b.row), std::max(a.column, b.column)}};
+}
+
+void SelectBlock(tk::Cell current, tk::Cell anchor) {
+    TableWindowState& table = State().table;
+    table.currentCell = Clamped(current);
+    table.blockAnchor = Clamped(anchor);
+    tk::SelectCells(Grid(), table.currentCell, SelectedBlock());
+}
+
+void MoveCurrentCell(int key, unsigned modifiers) {
+    if (!GridHasCells()) {
+        return;
+    }
+    const tk::Control grid = Grid();
+    const bool control = modifiers & tk::kControl;
+    tk::Cell cell = State().table.currentCell;
+    switch (key) {
+        case tk::key::kUp:
+            --cell.row;
+            break;
+        case tk::key::kDown:
+            ++cell.row;
+            break;
+        case tk::key::kLeft:
+            --cell.column;
+            break;
+        case tk::key::kRight:
+            ++cell.column;
+            break;
+        case tk::key::kTab:
+            cell.column += (modifiers & tk::kShift) ? -1 : 1;
+            break;
+        case tk::key::kPageUp:
+            cell.row -= tk::RowsPerPage(grid);
+            break;
+        case tk::key::kPageDown:
+            cell.row += tk::RowsPerPage(grid);
+            break;
+        case tk::key::kHome:
+            cell = {control ? 0 : cell.row, 0};
+            break;
+        case tk::key::kEnd:
+            cell = {control ? tk::RowCount(grid) - 1 : cell.row, tk::ColumnCount(grid) - 1};
+            break;
+        default:
+            return;
+    }
+    // Tab moves alone; Shift with it goes backwards.
+    const bool extend = (modifiers & tk::kShift) && key != tk::key::kTab;
+    SelectBlock(cell, extend ? State().table.blockAnchor : Clamped(cell));
+}
+
+void SelectCellAt(int x, int y, unsigned modifiers) {
+    tk::Cell cell;
+    if (!GridHasCells() || !CellAt(x, y, cell)) {
+        return;
+    }
+    SelectBlock(cell, (modifiers & tk::kShift) ? State().table.blockAnchor : cell);
+}
+
+void ExtendBlockTo(int x, int y) {
+    tk::Cell cell;
+    if (GridHasCells() && CellAt(x, y, cell)) {
+        SelectBlock(cell, State().table.blockAnchor);
+    }
+}
+
+void SelectAllCells() {
+    if (GridHasCells()) {
+        const tk::Control grid = Grid();
+        SelectBlock({tk::RowCount(grid) - 1, tk::ColumnCount(grid) - 1}, {0, 0});
+    }
+}

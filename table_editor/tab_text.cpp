@@ -1,0 +1,67 @@
+#include "table_editor/tab_text.h"
+
+void AppendTabCell(std::string& text, std::string_view cell) {
+    if (cell.find_first_of("\t\"\r\n") == std::string_view::npos) {
+        text += cell;
+        return;
+    }
+    text += '"';
+    for (const char c : cell) {
+        text += c;
+        if (c == '"') {
+            text += '"';
+        }
+    }
+    text += '"';
+}
+
+std::vector<std::vector<std::string>> SplitTabText(std::string_view text) {
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> row;
+    std::string cell;
+    std::size_t i = 0;
+    const std::size_t size = text.size();
+    while (i < size) {
+        cell.clear();
+        if (text[i] == '"') {
+            // A quoted cell: up to the quote that is not doubled.
+            ++i;
+            while (i < size) {
+                if (text[i] == '"') {
+                    if (i + 1 < size && text[i + 1] == '"') {
+                        cell += '"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                cell += text[i++];
+            }
+        }
+        // Unquoted text, or what follows a closing quote before the cell ends.
+        const std::size_t end = text.find_first_of("\t\r\n", i);
+        const std::size_t stop = end == std::string_view::npos ? size : end;
+        cell.append(text.substr(i, stop - i));
+        i = stop;
+        row.push_back(cell);
+        if (i == size) {
+            break;
+        }
+        if (text[i] == '\t') {
+            ++i;
+            if (i == size) {
+                row.emplace_back();
+            }
+            continue;
+        }
+        // A line end: CR LF, LF or CR.
+        i += text.compare(i, 2, "\r\n") == 0 ? 2 : 1;
+        rows.push_back(std::move(row));
+        row.clear();
+    }
+    if (!row.empty()) {
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}

@@ -1,0 +1,458 @@
+// The table grid edited as in a spreadsheet, as a user does it: keys, clicks
+// and drags on the grid, the clipboard's text, undo and redo, the context
+// menu, and the bytes on disk after a save.
+#include <functional>
+
+#include "localisation/language_file.h"
+#include "table_editor/tab_text.h"
+#include "table_editor/table_window_layout.h"
+#include "tests/app_fixture.h"
+
+namespace {
+
+namespace headless = tk::headless;
+using namespace TableRole;
+using SettingsRole::change;
+using SettingsRole::RatingButton;
+namespace key = tk::key;
+
+// "动作" in GBK, and in UTF-8 as another program's clipboard holds it.
+const std::string kAction = "\xB6\xAF\xD7\xF7";
+const std::string kActionUtf8 = "\xE5\x8A\xA8\xE4\xBD\x9C";
+
+const std::string kTable =
+    "name;gameplay;start;\r\n" + kAction + ";9;1976;\r\nSport;7;1980;\r\nPuzzle;5;1990;\r\n";
+
+tk::Control Grid() {
+    return TableControl(TableGrid);
+}
+
+// The middle of a cell in the grid's client area.
+tk::Point CellPoint(int row, int column) {
+    int x = 0;
+    for (int c = 0; c < column; ++c) {
+        x += tk::ColumnWidth(Grid(), c);
+    }
+    return {x + 5, headless::kHeaderHeight + row * headless::kRowHeight + 5};
+}
+
+void Click(int row, int column, unsigned modifiers = 0) {
+    const tk::Point point = CellPoint(row, column);
+    headless::Press(Grid(), point.x, point.y, modifiers);
+}
+
+tk::Cell Current() {
+    return headless::SelectedCells(Grid()).current;
+}
+
+tk::CellBlock Block() {
+    return headless::SelectedCells(Grid()).block;
+}
+
+std::string Cell(int row, int column) {
+    return tk::CellText(Grid(), row, column);
+}
+
+class GridEditing : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        folder.AddLanguageFile();
+        folder.Write("data/ini.txt", "startMoney;5000\r\n");
+        folder.Write("data/genres1.txt", kTable);
+        folder.Write("data/genres1_en.txt", kTable);
+        Start();
+    }
+
+    // Opens the genres table, does what is given in it, saves nothing unless
+    // told, and closes it without saving.
+    void InTable(std::function<void()> actions) {
+        headless::WhenDialogOpens([&] {
+            actions();
+            headless::AnswerNextQuestion(tk::Answer::No);
+        });
+        headless::Click(Role(RatingButton));
+    }
+
+    void Save() { headless::Click(TableControl(TableSaveButton)); }
+};
+
+TEST_F(GridEditing, KeysMoveTheCurrentCellAndScrollItIntoView) {
+    std::string tall = "name;value;\r\n";
+    for (int row = 0; row < 100; ++row) {
+        const std::string number = std::to_string(row);
+        tall.append("r").append(number).append(";").append(number).append(";\r\n");
+    }
+    folder.Write("data/genres1.txt", tall);
+    InTable([&] {
+        Click(1, 0);
+        EXPECT_EQ(Current(), (tk::Cell{1, 0}));
+        EXPECT_EQ(Block(), (tk::CellBlock{{1, 0}, {1, 0}}));
+        const int page = tk::RowsPerPage(Grid());
+        ASSERT_GT(page, 5);
+        struct Step {
+            int key;
+            unsigned modifiers;
+            tk::Cell expected;
+        };
+        const Step steps[] = {
+            {key::kUp, 0, {0, 0}},
+            {key::kUp, 0, {0, 0}},  // stays inside the table
+            {key::kLeft, 0, {0, 0}},
+            {key::kRight, 0, {0, 1}},
+            {key::kRight, 0, {0, 1}},
+            {key::kDown, 0, {1, 1}},
+            {key::kHome, 0, {1, 0}},
+            {key::kEnd, 0, {1, 1}},
+            {key::kPageDown, 0, {1 + page, 1}},
+            {key::kPageUp, 0, {1, 1}},
+            {key::kEnd, tk::kControl, {99, 1}},
+            {key::kHome, tk::kControl, {0, 0}},
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE("key " + std::to_string(step.key));
+            headless::PressKey(step.key, step.modifiers);
+            EXPECT_EQ(Current(), step.expected);
+            EXPECT_EQ(Block(), (tk::CellBlock{step.expected, step.expected}));
+            // Always on screen.
+            const headless::ShownCells shown = headless::SelectedCells(Grid());
+            EXPECT_GE(step.expected.row, shown.topRow);
+            EXPECT_LT(step.expected.row, shown.topRow + page);
+        }
+    });
+}
+
+TEST_F(GridEditing, KeysAndTypingEditTheCurrentCell) {
+    InTable([&] {
+        const tk::Control editor = TableControl(CellEditor);
+        Click(0, 1);
+        // F2 keeps the text, the caret at its end.
+        headless::PressKey(key::kF2);
+        ASSERT_TRUE(tk::IsShown(editor));
+        EXPECT_EQ(tk::Text(editor), "9");
+        EXPECT_EQ(tk::Place(editor), tk::Place(editor));
+        headless::Type("5");
+        // Enter commits and moves down; the keyboard is back on the grid.
+        headless::PressKey(key::kEnter);
+        EXPECT_FALSE(tk::IsShown(editor));
+        EXPECT_EQ(Cell(0, 1), "95");
+        EXPECT_EQ(Current(), (tk::Cell{1, 1}));
+
+        // Enter on the grid edits too; Tab commits and moves right.
+        headless::PressKey(key::kEnter);
+        ASSERT_TRUE(tk::IsShown(editor));
+        EXPECT_EQ(tk::Text(editor), "7");
+        headless::Type("0");
+        headless::PressKey(key::kTab);
+        EXPECT_FALSE(tk::IsShown(editor));
+        EXPECT_EQ(Cell(1, 1), "70");
+        EXPECT_EQ(Current(), (tk::Cell{1, 2}));
+
+        // Typing replaces the text, Chinese too; Shift+Tab commits and moves left.
+        headless::Type(kAction + "x");
+        EXPECT_EQ(tk::Text(editor), kAction + "x");
+        headless::PressKey(key::kTab, tk::kShift);
+        EXPECT_EQ(Cell(1, 2), kAction + "x");
+        EXPECT_EQ(Current(), (tk::Cell{1, 1}));
+
+        // ";" cannot start an edit, as it cannot be typed into a cell.
+        headless::Type(";");
+        EXPECT_FALSE(tk::IsShown(editor));
+
+        // Escape does not cancel: the edit is committed when the focus goes.
+        headless::Type("3");
+        headless::PressKey(key::kEscape);
+        headless::Focus(TableControl(HintButton));
+        EXPECT_EQ(Cell(1, 1), "3");
+        Save();
+    });
+    EXPECT_EQ(folder.Read("data/genres1.txt"), "name;gameplay;start;\r\n" + kAction +
+                                                   ";95;1976;\r\nSport;3;" + kAction +
+                                                   "x;\r\nPuzzle;5;1990;\r\n");
+}
+
+// The editor over a cell reached by the keyboard lies exactly where a
+// double-click on that cell lays it.
+TEST_F(GridEditing, TheKeyboardLaysTheEditorAsADoubleClickDoes) {
+    InTable([&] {
+        const tk::Control editor = TableControl(CellEditor);
+        const tk::Point point = CellPoint(2, 2);
+        headless::DoubleClick(Grid(), point.x, point.y);
+        const tk::Rect byMouse = tk::Place(editor);
+        headless::PressKey(key::kEnter);
+        Click(0, 0);
+        headless::PressKey(key::kDown);
+        headless::PressKey(key::kDown);
+        headless::PressKey(key::kRight);
+        headless::PressKey(key::kRight);
+        headless::PressKey(key::kF2);
+        EXPECT_EQ(tk::Place(editor), byMouse);
+    });
+}
+
+TEST_F(GridEditing, BlocksFromShiftKeysShiftClicksDragsAndCtrlA) {
+    InTable([&] {
+        Click(1, 1);
+        headless::PressKey(key::kDown, tk::kShift);
+        headless::PressKey(key::kRight, tk::kShift);
+        EXPECT_EQ(Current(), (tk::Cell{2, 2}));
+        EXPECT_EQ(Block(), (tk::CellBlock{{1, 1}, {2, 2}}));
+        headless::PressKey(key::kUp, tk::kShift);
+        headless::PressKey(key::kUp, tk::kShift);
+        EXPECT_EQ(Block(), (tk::CellBlock{{0, 1}, {1, 2}}));
+        // A move without Shift leaves one cell.
+        headless::PressKey(key::kLeft);
+        EXPECT_EQ(Block(), (tk::CellBlock{{0, 1}, {0, 1}}));
+
+        Click(2, 0, tk::kShift);
+        EXPECT_EQ(Block(), (tk::CellBlock{{0, 0}, {2, 1}}));
+
+        Click(0, 2);
+        const tk::Point over = CellPoint(1, 0);
+        headless::Drag(Grid(), over.x, over.y);
+        EXPECT_EQ(Block(), (tk::CellBlock{{0, 0}, {1, 2}}));
+        // Below the last row, the drag reaches the last row.
+        headless::Drag(Grid(), over.x, 300);
+        EXPECT_EQ(Block(), (tk::CellBlock{{0, 0}, {2, 2}}));
+
+        Click(1, 1);
+        headless::PressKey('A', tk::kControl);
+        EXPECT_EQ(Block(), (tk::CellBlock{{0, 0}, {2, 2}}));
+    });
+}
+
+TEST_F(GridEditing, CopyPutsTheBlockAsTabSeparatedUnicode) {
+    folder.Write("data/genres1.txt",
+                 "name;gameplay;start;\r\n" + kAction + ";9;1976;\r\nSport;a\tb;say \"hi\";\r\n");
+    InTable([&] {
+        Click(0, 0);
+        Click(1, 2, tk::kShift);
+        headless::PressKey('C', tk::kControl);
+        EXPECT_EQ(headless::ClipboardContents(),
+                  kActionUtf8 + "\t9\t1976\r\nSport\t\"a\tb\"\t\"say \"\"hi\"\"\"\r\n");
+    });
+}
+
+TEST_F(GridEditing, PasteLandsCellByCellClippedToTheTableAsOneStep) {
+    InTable([&] {
+        // As a spreadsheet copies it: a quoted cell with a doubled quote, and
+        // more rows and columns than the table has room for.
+        headless::PutOnClipboard(kActionUtf8 +
+                                 "\t\"8 \"\"x\"\"\"\tlost\r\n1\t2\tlost\r\nlost\tlost\r\n");
+        Click(1, 1);
+        headless::PressKey('V', tk::kControl);
+        EXPECT_EQ(Cell(1, 1), kAction);
+        EXPECT_EQ(Cell(1, 2), "8 \"x\"");
+        EXPECT_EQ(Cell(2, 1), "1");
+        EXPECT_EQ(Cell(2, 2), "2");
+        EXPECT_EQ(Block(), (tk::CellBlock{{1, 1}, {2, 2}}));
+        EXPECT_TRUE(tk::IsCellMarked(Grid(), 2, 2));
+        EXPECT_EQ(tk::Text(TableControl(TableEditorWindow))[0], '*');
+
+        // One undo takes back the whole paste, marks and "*" included.
+        Click(0, 0);
+        headless::PressKey('Z', tk::kControl);
+        EXPECT_EQ(Cell(1, 1), "7");
+        EXPECT_EQ(Cell(2, 2), "1990");
+        EXPECT_FALSE(tk::IsCellMarked(Grid(), 2, 2));
+        EXPECT_EQ(tk::Text(TableControl(TableEditorWindow)), ReadLanguageText("8"));
+        EXPECT_EQ(Block(), (tk::CellBlock{{1, 1}, {2, 2}}));
+        headless::PressKey('Y', tk::kControl);
+        EXPECT_EQ(Cell(2, 2), "2");
+        Save();
+    });
+    EXPECT_EQ(folder.Read("data/genres1.txt"), "name;gameplay;start;\r\n" + kAction +
+                                                   ";9;1976;\r\nSport;" + kAction +
+                                                   ";8 \"x\";\r\nPuzzle;1;2;\r\n");
+}
+
+TEST_F(GridEditing, APasteThatACellCannotHoldChangesNothingAndNamesTheCell) {
+    struct Case {
+        const char* what;
+        std::string clipboard;
+        const char* messageKey;  // nullptr: pasted
+        const char* row;
+        const char* column;
+    };
+    // Astonished face, U+1F632, which GB18030 holds and no Windows code page
+    // of the game's players does.
+    const std::string face = "\xF0\x9F\x98\xB2";
+#ifdef _WIN32
+    const bool faceHeld = false;
+#else
+    const bool faceHeld = true;
+#endif
+    const Case cases[] = {
+        {"a semicolon", "1\t2\r\n3\t4;5\r\n", "36", "3", "3"},
+        {"a line break in quotes", "\"a\nb\"\t2\r\n", "36", "2", "2"},
+        {"a character the code page lacks", "1\t" + face + "\r\n", faceHeld ? nullptr : "37", "2",
+         "3"},
+        {"the first of two", "x\t" + face + "\r\n;\r\n", faceHeld ? "36" : "37",
+         faceHeld ? "3" : "2", faceHeld ? "2" : "3"},
+        {"beyond the table, cut away", "1\t2\t;\r\n", nullptr, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InTable([&] {
+            headless::PutOnClipboard(c.clipboard);
+            Click(1, 1);
+            const std::size_t shown = Messages().size();
+            headless::PressKey('V', tk::kControl);
+            if (c.messageKey == nullptr) {
+                EXPECT_EQ(Messages().size(), shown);
+                EXPECT_NE(Cell(1, 1), "7");
+                return;
+            }
+            ASSERT_EQ(Messages().size(), shown + 1);
+            std::string text = ReadLanguageText(c.messageKey);
+            text.replace(text.find("{row}"), 5, c.row);
+            text.replace(text.find("{column}"), 8, c.column);
+            EXPECT_EQ(Messages().back().text, text);
+            EXPECT_EQ(Cell(1, 1), "7");
+            EXPECT_EQ(Cell(1, 2), "1980");
+            EXPECT_EQ(tk::Text(TableControl(TableEditorWindow)), ReadLanguageText("8"));
+        });
+    }
+}
+
+TEST_F(GridEditing, DeleteUndoAndRedoWalkTheHistory) {
+    InTable([&] {
+        const tk::Control window = TableControl(TableEditorWindow);
+        Click(0, 1);
+        headless::Type("1");
+        headless::PressKey(key::kEnter);  // gameplay 9 -> 1, now at row 1
+        Click(1, 1);
+        Click(2, 2, tk::kShift);
+        headless::PressKey(key::kDelete);
+        EXPECT_EQ(Cell(1, 1), "");
+        EXPECT_EQ(Cell(2, 2), "");
+        EXPECT_EQ(Cell(2, 0), "Puzzle");
+
+        Click(0, 0);
+        headless::PressKey('Z', tk::kControl);  // the Delete, in one step
+        EXPECT_EQ(Cell(1, 1), "7");
+        EXPECT_EQ(Cell(2, 2), "1990");
+        EXPECT_EQ(Current(), (tk::Cell{1, 1}));
+        headless::PressKey('Z', tk::kControl);  // the commit
+        EXPECT_EQ(Cell(0, 1), "9");
+        EXPECT_EQ(Current(), (tk::Cell{0, 1}));
+        EXPECT_EQ(tk::Text(window), ReadLanguageText("8"));
+        headless::PressKey('Z', tk::kControl);  // nothing left: nothing happens
+        EXPECT_EQ(Cell(0, 1), "9");
+
+        headless::PressKey('Z', tk::kControl | tk::kShift);
+        EXPECT_EQ(Cell(0, 1), "1");
+        EXPECT_EQ(tk::Text(window), std::string("*").append(ReadLanguageText("8")));
+        // A new edit leaves nothing to redo.
+        Click(2, 0);
+        headless::Type("Q");
+        headless::PressKey(key::kEnter);
+        headless::PressKey('Y', tk::kControl);
+        EXPECT_EQ(Cell(1, 1), "7");
+
+        // Undone back to the saved text after a save: unmarked again.
+        Save();
+        Click(0, 0);
+        headless::PressKey('Z', tk::kControl);
+        EXPECT_EQ(Cell(2, 0), "Puzzle");
+        EXPECT_TRUE(tk::IsCellMarked(Grid(), 2, 0));
+        headless::PressKey('Y', tk::kControl);
+        EXPECT_FALSE(tk::IsCellMarked(Grid(), 2, 0));
+        EXPECT_EQ(tk::Text(window), ReadLanguageText("8"));
+    });
+    EXPECT_EQ(folder.Read("data/genres1.txt"),
+              "name;gameplay;start;\r\n" + kAction + ";1;1976;\r\nSport;7;1980;\r\nQ;5;1990;\r\n");
+}
+
+TEST_F(GridEditing, TheContextMenuOffersTheCommandsInTheCurrentLanguage) {
+    for (int language = 0; language < 3; ++language) {
+        SCOPED_TRACE(language);
+        headless::Pick(Role(change), language);
+        InTable([&] {
+            const tk::Point point = CellPoint(1, 1);
+            headless::RightClick(Grid(), point.x, point.y);
+            ASSERT_FALSE(headless::Menus().empty());
+            const std::vector<tk::MenuItem> items = headless::Menus().back().items;
+            ASSERT_EQ(items.size(), 5u);
+            const char* keys[] = {"Ctrl+C", "Ctrl+V", "Delete", "Ctrl+Z", "Ctrl+Y"};
+            for (std::size_t i = 0; i < 5; ++i) {
+                EXPECT_EQ(items[i].text, ReadLanguageText(std::to_string(39 + i)) + "\t" + keys[i]);
+            }
+            EXPECT_FALSE(ReadLanguageText("39").empty());
+            EXPECT_TRUE(items[0].enabled && items[1].enabled && items[2].enabled);
+            EXPECT_FALSE(items[3].enabled || items[4].enabled);  // nothing to undo or redo
+            // The right-click made its cell current.
+            EXPECT_EQ(Current(), (tk::Cell{1, 1}));
+
+            // Copy, then Paste into another cell, then Undo, all from the menu.
+            headless::ChooseInNextMenu(0);
+            headless::RightClick(Grid(), point.x, point.y);
+            EXPECT_EQ(headless::ClipboardContents(), "7\r\n");
+            const tk::Point target = CellPoint(2, 2);
+            headless::ChooseInNextMenu(1);
+            headless::RightClick(Grid(), target.x, target.y);
+            EXPECT_EQ(Cell(2, 2), "7");
+            headless::ChooseInNextMenu(3);
+            headless::RightClick(Grid(), target.x, target.y);
+            EXPECT_EQ(Cell(2, 2), "1990");
+            // A disabled item does nothing.
+            headless::ChooseInNextMenu(3);
+            headless::RightClick(Grid(), target.x, target.y);
+            EXPECT_EQ(Cell(2, 2), "1990");
+            // A right-click inside the block keeps the block.
+            Click(0, 0);
+            Click(2, 2, tk::kShift);
+            headless::RightClick(Grid(), point.x, point.y);
+            EXPECT_EQ(Block(), (tk::CellBlock{{0, 0}, {2, 2}}));
+        });
+    }
+}
+
+TEST_F(GridEditing, AClipboardThatCannotBeUsedSaysSoAndChangesNothing) {
+    InTable([&] {
+        headless::PutOnClipboard("x\r\n");
+        headless::RefuseClipboard(true);
+        Click(0, 1);
+        for (const int letter : {'C', 'V'}) {
+            const std::size_t shown = Messages().size();
+            headless::PressKey(letter, tk::kControl);
+            ASSERT_EQ(Messages().size(), shown + 1);
+            EXPECT_EQ(Messages().back().text, ReadLanguageText("38"));
+        }
+        headless::RefuseClipboard(false);
+        EXPECT_EQ(headless::ClipboardContents(), "x\r\n");
+        EXPECT_EQ(Cell(0, 1), "9");
+    });
+}
+
+// Tab-separated text as spreadsheets write it, and back.
+TEST(TabText, SplitsAsSpreadsheetsWriteIt) {
+    using Rows = std::vector<std::vector<std::string>>;
+    struct Case {
+        std::string text;
+        Rows rows;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"a", {{"a"}}},
+        {"a\tb\r\nc\td\r\n", {{"a", "b"}, {"c", "d"}}},
+        {"a\tb\nc\td", {{"a", "b"}, {"c", "d"}}},
+        {"a\rb\r", {{"a"}, {"b"}}},
+        {"a\t\tc\t\r\n", {{"a", "", "c", ""}}},
+        {"a\r\n\r\nb\r\n", {{"a"}, {""}, {"b"}}},
+        {"\"x\ty\"\t\"l1\r\nl2\"\r\n", {{"x\ty", "l1\r\nl2"}}},
+        {"\"say \"\"hi\"\"\"\t5\"\r\n", {{"say \"hi\"", "5\""}}},
+        {"\"open", {{"open"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SplitTabText(c.text), c.rows);
+    }
+    for (const std::string cell : {"plain", "x\ty", "say \"hi\"", "\"", "l1\r\nl2", ""}) {
+        std::string text;
+        AppendTabCell(text, cell);
+        EXPECT_EQ(SplitTabText(text + "\tend\r\n"), (Rows{{cell, "end"}})) << cell;
+    }
+}
+
+}  // namespace
