@@ -12,8 +12,10 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -158,6 +160,25 @@ protected:
             asked = box->text();
             QTest::mouseClick(box->button(button), Qt::LeftButton);
         });
+    }
+
+    // Runs actions on the next context menu once it is on screen.
+    void WhenMenuShows(std::function<void(QMenu*)> actions, int tries = 200) {
+        QTimer::singleShot(10, [this, actions, tries] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                actions(menu);
+            } else if (tries > 0) {
+                WhenMenuShows(actions, tries - 1);
+            } else {
+                ADD_FAILURE() << "no context menu";
+            }
+        });
+    }
+
+    // The table window active, as the user's click on it makes it.
+    static void Activate(QWidget* table) {
+        table->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(table));
     }
 
     // Presses a table button of the main window and runs actions on the table
@@ -549,6 +570,159 @@ TEST_F(QtBackend, ClosingWithUnsavedChangesAsksAndSaves) {
     ASSERT_EQ(answered_.size(), 1);
     EXPECT_EQ(answered_[0], Utf8("Info:|已保存。"));
     EXPECT_EQ(folder.Read("data/genres1.txt"), "name;gameplay;start;\r\nAction;8;1976;\r\n");
+}
+
+// The grid edited with the keyboard alone, an input method included.
+TEST_F(QtBackend, KeysMoveTheCurrentCellAndEditIt) {
+    folder.Write("data/genres1.txt", "name;gameplay;start;\r\nAction;9;1976;\r\nSport;7;1980;\r\n");
+    Start();
+    QString asked;
+    InTable("RatingButton", [&](QWidget* table) {
+        auto* grid = table->findChild<QTableView*>("TableGrid");
+        auto* editor = table->findChild<QLineEdit*>("CellEditor");
+        const auto index = [grid](int row, int column) {
+            return grid->model()->index(row, column);
+        };
+        const auto text = [&](int row, int column) { return index(row, column).data().toString(); };
+        Activate(table);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(index(0, 1)).center());
+        ASSERT_TRUE(grid->hasFocus());
+        EXPECT_EQ(grid->currentIndex(), index(0, 1));
+        QTest::keyClick(grid, Qt::Key_Right);
+        QTest::keyClick(grid, Qt::Key_Down);
+        EXPECT_EQ(grid->currentIndex(), index(1, 2));
+        EXPECT_TRUE(grid->selectionModel()->isRowSelected(1, {}));
+
+        // F2 keeps the text with the caret at its end; Enter commits, moves
+        // down (the last row stays) and gives the keys back to the grid.
+        QTest::keyClick(grid, Qt::Key_F2);
+        ASSERT_TRUE(editor->isVisible());
+        EXPECT_TRUE(editor->hasFocus());
+        EXPECT_EQ(editor->text(), Utf8("1980"));
+        EXPECT_EQ(editor->cursorPosition(), 4);
+        EXPECT_TRUE(editor->selectedText().isEmpty());
+        QTest::keyClicks(editor, "5");
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_EQ(text(1, 2), Utf8("19805"));
+        EXPECT_TRUE(grid->hasFocus());
+
+        // A letter typed on the grid replaces the text; Tab commits and moves right.
+        QTest::keyClick(grid, Qt::Key_Home);
+        QTest::keyClick(grid, Qt::Key_X);
+        ASSERT_TRUE(editor->isVisible());
+        QTest::keyClicks(editor, "yz");
+        QTest::keyClick(editor, Qt::Key_Tab);
+        EXPECT_EQ(text(1, 0), Utf8("xyz"));
+        EXPECT_EQ(grid->currentIndex(), index(1, 1));
+        EXPECT_TRUE(grid->hasFocus());
+
+        // Chinese from an input method starts an edit too; Shift+Tab moves left.
+        QInputMethodEvent typed;
+        typed.setCommitString(Utf8("动作"));
+        QApplication::sendEvent(grid, &typed);
+        ASSERT_TRUE(editor->isVisible());
+        EXPECT_EQ(editor->text(), Utf8("动作"));
+        QTest::keyClick(editor, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(text(1, 1), Utf8("动作"));
+        EXPECT_EQ(grid->currentIndex(), index(1, 0));
+
+        // Ctrl+Z takes the last edit back, Ctrl+Y brings it again.
+        QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(text(1, 1), Utf8("7"));
+        EXPECT_EQ(grid->currentIndex(), index(1, 1));
+        QTest::keyClick(grid, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(text(1, 1), Utf8("动作"));
+
+        AnswerNextMessageBox();
+        QTest::mouseClick(table->findChild<QPushButton*>("TableSaveButton"), Qt::LeftButton);
+    });
+    EXPECT_EQ(folder.Read("data/genres1.txt"),
+              "name;gameplay;start;\r\nAction;9;1976;\r\nxyz;\xB6\xAF\xD7\xF7;19805;\r\n");
+}
+
+// Blocks by Shift, dragging and Ctrl+A, drawn as selected cells; the system's
+// clipboard both ways; Delete; the context menu with the mouse.
+TEST_F(QtBackend, BlocksTheClipboardAndTheMenu) {
+    folder.Write("data/genres1.txt",
+                 "name;gameplay;start;\r\n\xB6\xAF\xD7\xF7;9;1976;\r\nSport;7;1980;\r\n");
+    Start();
+    QString asked;
+    InTable("RatingButton", [&](QWidget* table) {
+        auto* grid = table->findChild<QTableView*>("TableGrid");
+        const auto index = [grid](int row, int column) {
+            return grid->model()->index(row, column);
+        };
+        const auto centre = [&](int row, int column) {
+            return grid->visualRect(index(row, column)).center();
+        };
+        const auto text = [&](int row, int column) { return index(row, column).data().toString(); };
+        const auto colour = [&](int row, int column) {
+            const QRect cell = grid->visualRect(index(row, column));
+            return grid->viewport()->grab(cell).toImage().pixelColor(cell.width() - 4,
+                                                                     cell.height() / 2);
+        };
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        Activate(table);
+
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre(0, 0));
+        QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(grid, Qt::Key_Right, Qt::ShiftModifier);
+        EXPECT_EQ(grid->selectionModel()->selectedIndexes().size(), 4);
+        // The block's cells are drawn selected, not their whole rows.
+        const QColor highlight =
+            QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+        const QColor selected = colour(1, 1);
+        EXPECT_LE(std::abs(selected.red() - highlight.red()) +
+                      std::abs(selected.green() - highlight.green()) +
+                      std::abs(selected.blue() - highlight.blue()),
+                  6);
+        EXPECT_EQ(colour(1, 2), QColor(Qt::white));
+        QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(clipboard->text(), Utf8("动作\t9\r\nSport\t7\r\n"));
+
+        // A drag from one cell to another.
+        QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, centre(0, 1));
+        QTest::mouseMove(grid->viewport(), centre(1, 2));
+        QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, centre(1, 2));
+        EXPECT_EQ(grid->selectionModel()->selectedIndexes().size(), 4);
+        EXPECT_TRUE(grid->selectionModel()->isSelected(index(0, 1)));
+        EXPECT_TRUE(grid->selectionModel()->isSelected(index(1, 2)));
+        QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(grid->selectionModel()->selectedIndexes().size(), 6);
+
+        // What another program put on the clipboard lands cell by cell.
+        clipboard->setText(Utf8("\"a \"\"b\"\"\"\t竞速\r\n"));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre(1, 1));
+        QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(text(1, 1), Utf8("a \"b\""));
+        EXPECT_EQ(text(1, 2), Utf8("竞速"));
+        QTest::keyClick(grid, Qt::Key_Delete);
+        EXPECT_EQ(text(1, 1), QString());
+        EXPECT_EQ(text(1, 2), QString());
+
+        // The context menu: its items in the language, Undo chosen with the mouse.
+        QStringList items;
+        WhenMenuShows([&](QMenu* menu) {
+            for (const QAction* action : menu->actions()) {
+                items << action->text();
+            }
+            QAction* undo = menu->actions().at(3);
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(undo).center());
+        });
+        // Through the window, as the window system delivers a click.
+        QTest::mouseClick(table->windowHandle(), Qt::RightButton, {},
+                          grid->viewport()->mapTo(table, centre(1, 2)));
+        EXPECT_EQ(items,
+                  QStringList({Utf8("复制\tCtrl+C"), Utf8("粘贴\tCtrl+V"), Utf8("清除\tDelete"),
+                               Utf8("撤销\tCtrl+Z"), Utf8("重做\tCtrl+Y")}));
+        EXPECT_EQ(text(1, 2), Utf8("竞速"));
+        AnswerNextQuestion(QMessageBox::No, asked);
+    });
+    EXPECT_FALSE(asked.isEmpty());
+    EXPECT_EQ(folder.Read("data/genres1.txt"),
+              "name;gameplay;start;\r\n\xB6\xAF\xD7\xF7;9;1976;\r\nSport;7;1980;\r\n");
 }
 
 TEST_F(QtBackend, OpenDialogChoosesATableAndItsFolder) {
