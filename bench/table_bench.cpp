@@ -4,14 +4,25 @@
 //   OpenTable: from the table button's work to the table window on screen
 //   with every row in the grid.
 //   SaveTable: from the save to its confirmation on screen.
+//   CopyAll: Ctrl+A then Ctrl+C on the grid, to the text on the clipboard.
+//   PasteCells, UndoPaste: Ctrl+V of 10,000 cells, and the Ctrl+Z that takes
+//   them back.
+//   ArrowKeyBigTable, ArrowKeySmallTable: one press of an arrow key that
+//   moves the current cell, on this table and on one of 100 rows.
 //   Peak memory: two child processes, one showing the empty table window and
 //   one with the table loaded and saved; their peaks are compared.
-// Goals: open within 4 times and save within 3 times of the pass; the table's
-// peak memory beyond the empty window's under 2.5 times the file's size.
+// Goals: open within 4 times and save within 3 times of the pass; Ctrl+A and
+// Ctrl+C within 3 times, the paste and its undo each within 1 time; an arrow
+// key on the big table within 2 times the small table's, that is, not waiting
+// on the table's size; the table's peak memory beyond the empty window's
+// under 2.5 times the file's size.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QTableView>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
@@ -43,7 +54,13 @@ fs::path TablePath() {
     return Folder() / "data" / "genres1.txt";
 }
 
-// 100,000 rows of 36 columns under the catalogue's keys, each row named in GBK.
+// The research table of the same game: 100 rows of the same kind.
+fs::path SmallTablePath() {
+    return Folder() / "data" / "research.txt";
+}
+
+// 100,000 rows of 36 columns under the catalogue's keys, each row named in GBK,
+// and the small table of 100.
 void WriteTable() {
     fs::remove_all(Folder());
     fs::create_directories(Folder() / "data");
@@ -61,6 +78,12 @@ void WriteTable() {
         std::fputs("\r\n", file);
     }
     std::fclose(file);
+    std::FILE* small = std::fopen(SmallTablePath().c_str(), "wb");
+    std::fputs("name;value;\r\n", small);
+    for (int row = 0; row < 100; ++row) {
+        std::fprintf(small, "\xB6\xAF\xD7\xF7%d;%d;\r\n", row, row);
+    }
+    std::fclose(small);
 }
 
 void UseFolder() {
@@ -115,6 +138,105 @@ void WithOpenTable(const std::function<void()>& work) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+QTableView* Grid() {
+    QWidget* window = TableWindow();
+    return window ? window->findChild<QTableView*>(QStringLiteral("TableGrid")) : nullptr;
+}
+
+// A key pressed and released on the grid, as the window system delivers it.
+void PressKey(QWidget* to, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(to, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(to, &release);
+}
+
+void CopyAll(benchmark::State& state) {
+    UseFolder();
+    WithOpenTable([&] {
+        QTableView* grid = Grid();
+        for (auto _ : state) {
+            PressKey(grid, Qt::Key_A, Qt::ControlModifier);
+            PressKey(grid, Qt::Key_C, Qt::ControlModifier);
+        }
+        if (QGuiApplication::clipboard()->text().size() < kRows * 36) {
+            state.SkipWithError("the clipboard does not hold the table");
+        }
+    });
+}
+
+// 1,000 rows of 10 cells, as a spreadsheet copies them.
+QString TenThousandCells() {
+    QString text;
+    for (int row = 0; row < 1000; ++row) {
+        for (int column = 0; column < 10; ++column) {
+            text += QString::number(row * 10 + column) + (column < 9 ? "\t" : "\r\n");
+        }
+    }
+    return text;
+}
+
+// Pastes 10,000 cells at the first cell and undoes it, timing one of the two.
+void PasteAndUndo(benchmark::State& state, bool timeUndo) {
+    UseFolder();
+    QGuiApplication::clipboard()->setText(TenThousandCells());
+    WithOpenTable([&] {
+        QTableView* grid = Grid();
+        for (auto _ : state) {
+            const Clock::time_point start = Clock::now();
+            PressKey(grid, Qt::Key_V, Qt::ControlModifier);
+            const Clock::time_point pasted = Clock::now();
+            PressKey(grid, Qt::Key_Z, Qt::ControlModifier);
+            const Clock::time_point undone = Clock::now();
+            state.SetIterationTime(
+                std::chrono::duration<double>(timeUndo ? undone - pasted : pasted - start).count());
+        }
+        if (grid->model()->index(999, 9).data().toString() == QStringLiteral("9999")) {
+            state.SkipWithError("the paste was not undone");
+        }
+    });
+}
+
+void PasteCells(benchmark::State& state) {
+    PasteAndUndo(state, false);
+}
+
+void UndoPaste(benchmark::State& state) {
+    PasteAndUndo(state, true);
+}
+
+// Arrow keys down and back up again through the middle of a table.
+void ArrowKeys(benchmark::State& state, TableMode mode) {
+    UseFolder();
+    QTimer::singleShot(0, [&] {
+        QApplication::processEvents();  // every row in the grid
+        QTableView* grid = Grid();
+        const int middle = grid->model()->rowCount() / 2;
+        for (int row = 0; row < middle - 20; ++row) {
+            PressKey(grid, Qt::Key_Down);
+        }
+        int key = Qt::Key_Down;
+        int moves = 0;
+        for (auto _ : state) {
+            PressKey(grid, key);
+            if (++moves % 40 == 0) {
+                key = key == Qt::Key_Down ? Qt::Key_Up : Qt::Key_Down;
+            }
+        }
+        TableWindow()->close();
+    });
+    OpenTableEditor(mode);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void ArrowKeyBigTable(benchmark::State& state) {
+    ArrowKeys(state, TableMode::Rating);
+}
+
+void ArrowKeySmallTable(benchmark::State& state) {
+    ArrowKeys(state, TableMode::Research);
+}
+
 void OpenTable(benchmark::State& state) {
     UseFolder();
     for (auto _ : state) {
@@ -151,6 +273,11 @@ BENCHMARK(SaveTableBench)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->MinTime(2.0);
+BENCHMARK(CopyAll)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(PasteCells)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
+BENCHMARK(UndoPaste)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
+BENCHMARK(ArrowKeyBigTable)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ArrowKeySmallTable)->Unit(benchmark::kMicrosecond);
 
 // The child's part: opens the table window on the genres table, saves it
 // once (nothing when there is no table file), then ends.
@@ -229,6 +356,16 @@ int main(int argc, char** argv) {
         const double pass = s.at("ReadAndCountPass");
         ReportGoal("open / read-and-count pass", s.at("OpenTable") / pass, 4.0, true);
         ReportGoal("save / read-and-count pass", s.at("SaveTable") / pass, 3.0, true);
+        if (s.count("CopyAll") && s.count("PasteCells") && s.count("UndoPaste")) {
+            ReportGoal("Ctrl+A, Ctrl+C / read-and-count pass", s.at("CopyAll") / pass, 3.0, false);
+            ReportGoal("paste of 10,000 cells / read-and-count pass", s.at("PasteCells") / pass,
+                       1.0, false);
+            ReportGoal("its undo / read-and-count pass", s.at("UndoPaste") / pass, 1.0, false);
+        }
+    }
+    if (s.count("ArrowKeyBigTable") && s.count("ArrowKeySmallTable")) {
+        ReportGoal("arrow key: 100,000 rows / 100 rows",
+                   s.at("ArrowKeyBigTable") / s.at("ArrowKeySmallTable"), 2.0, false);
     }
 
     const long table = ProbePeak(argv[0], "table");

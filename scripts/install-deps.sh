@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need, if
-# missing. With --windows also what the Windows build needs: the mingw-w64
+# missing (LibreOffice Calc: the grid's clipboard text checked against a real
+# spreadsheet). With --windows also what the Windows build needs: the mingw-w64
 # cross compiler, Wine to run its programs and tests, and the Chinese locale
 # under which Wine takes the code page 936. With --fuzz only what the fuzz
 # targets need.
@@ -10,6 +11,7 @@ packages=(
     build-essential cmake ninja-build libc-bin
     qt6-base-dev libgl1-mesa-dev libgtest-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils imagemagick fonts-wqy-microhei
+    libreoffice-calc-nogui
 )
 windows=false
 case "${1:-}" in

@@ -1,7 +1,11 @@
 // The table grid edited as in a spreadsheet, as a user does it: keys, clicks
 // and drags on the grid, the clipboard's text, undo and redo, the context
 // menu, and the bytes on disk after a save.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "localisation/language_file.h"
 #include "table_editor/tab_text.h"
@@ -424,6 +428,72 @@ TEST_F(GridEditing, AClipboardThatCannotBeUsedSaysSoAndChangesNothing) {
         EXPECT_EQ(Cell(0, 1), "9");
     });
 }
+
+#ifndef _WIN32
+// LibreOffice Calc, without a display, converting a file of text between
+// separators: the way another spreadsheet reads and writes what the grid
+// copies and pastes. Options: separator, quote and character set (76: UTF-8).
+bool CalcConverts(const std::filesystem::path& input, const char* inOptions,
+                  const std::string& outFormat) {
+    const std::filesystem::path folder = input.parent_path();
+    const std::string filter = "Text - txt - csv (StarCalc)";
+    const std::string command =
+        "cd '" + folder.string() + "' && timeout 300 soffice --headless --norestore " +
+        "-env:UserInstallation=file://" + (folder / "calc-profile").string() + " --infilter='" +
+        filter + ":" + inOptions + "' --convert-to '" + outFormat + "' '" +
+        input.filename().string() + "' >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// A block copied from the grid is read by Calc cell by cell, and a block Calc
+// writes as tab-separated text is pasted into the grid cell by cell.
+TEST_F(GridEditing, BlocksCrossToLibreOfficeCalcCellByCell) {
+    if (std::system("command -v soffice >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "LibreOffice is not installed (scripts/install-deps.sh installs it)";
+    }
+    namespace fs = std::filesystem;
+    const fs::path work = folder.At("calc");
+    fs::create_directories(work);
+    folder.Write("data/genres1.txt",
+                 "name;gameplay;start;\r\n" + kAction + ";a\tb;say \"hi\";\r\nSport;7;1980;\r\n");
+    std::string copied;
+    InTable([&] {
+        Click(0, 0);
+        headless::PressKey('A', tk::kControl);
+        headless::PressKey('C', tk::kControl);
+        copied = headless::ClipboardContents();
+    });
+    std::ofstream(work / "copied.txt", std::ios::binary) << copied;
+    // Calc writes the cells back with "|" between them (quoting only a cell
+    // that holds a quote), which shows how it split the text.
+    ASSERT_TRUE(
+        CalcConverts(work / "copied.txt", "9,34,76", "csv:Text - txt - csv (StarCalc):124,34,76"));
+    EXPECT_EQ(ReadFile(work / "copied.csv"),
+              kActionUtf8 + "|a\tb|\"say \"\"hi\"\"\"\nSport|7|1980\n");
+
+    // The other way: comma-separated text that Calc turns into tab-separated.
+    std::ofstream(work / "made.csv", std::ios::binary)
+        << "x,\"q \"\"1\"\"\",\xE7\xAB\x9E\xE9\x80\x9F\r\n3,4,5\r\n";
+    ASSERT_TRUE(
+        CalcConverts(work / "made.csv", "44,34,76", "txt:Text - txt - csv (StarCalc):9,34,76"));
+    InTable([&] {
+        headless::PutOnClipboard(ReadFile(work / "made.txt"));
+        Click(0, 0);
+        headless::PressKey('V', tk::kControl);
+        Save();
+    });
+    // "竞速" in GBK.
+    EXPECT_EQ(folder.Read("data/genres1.txt"),
+              "name;gameplay;start;\r\nx;q \"1\";\xBE\xBA\xCB\xD9;\r\n3;4;5;\r\n");
+}
+#endif
 
 // Tab-separated text as spreadsheets write it, and back.
 TEST(TabText, SplitsAsSpreadsheetsWriteIt) {

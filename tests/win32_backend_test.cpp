@@ -684,4 +684,201 @@ TEST_F(ProgramOnWin32, ClosingWithAnUnsavedValueAsksAndSaves) {
     EXPECT_EQ(folder.Read("data/ini.txt"), "startMoney;7000\r\n");
 }
 
+// The grid with the system's messages: clicks, keys (Ctrl and Shift held in
+// the thread's key state, as the system keeps it), typing, the clipboard in
+// Unicode both ways, and the context menu chosen with its keys.
+class GridOnWin32 : public ProgramOnWin32 {
+protected:
+    static POINT CellCentre(int row, int column) {
+        RECT cell{column == 0 ? LVIR_LABEL : LVIR_BOUNDS, column, 0, 0};
+        SendMessageA(Grid(), LVM_GETSUBITEMRECT, static_cast<WPARAM>(row),
+                     reinterpret_cast<LPARAM>(&cell));
+        return {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+    }
+    static void ClickCell(int row, int column) {
+        const POINT point = CellCentre(row, column);
+        PostMessageA(Grid(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+        PostMessageA(Grid(), WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+    }
+    // Holds the keys down, or lets them go, in the thread's key state.
+    static void Hold(std::initializer_list<int> keys, bool down) {
+        BYTE state[256];
+        GetKeyboardState(state);
+        for (const int key : keys) {
+            state[key] = down ? 0x80 : 0;
+        }
+        SetKeyboardState(state);
+    }
+    static void Key(HWND to, int key) {
+        PostMessageA(to, WM_KEYDOWN, static_cast<WPARAM>(key), 0);
+        PostMessageA(to, WM_KEYUP, static_cast<WPARAM>(key), 0xC0000001);
+    }
+    static int SelectedRow() {
+        return static_cast<int>(
+            SendMessageA(Grid(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    }
+    static std::string Cell(int row, int column) {
+        return tk::CellText(TableControl(TableRole::TableGrid), row, column);
+    }
+    static std::wstring ClipboardText() {
+        std::wstring text;
+        if (OpenClipboard(nullptr)) {
+            if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+                text = static_cast<const wchar_t*>(GlobalLock(data));
+                GlobalUnlock(data);
+            }
+            CloseClipboard();
+        }
+        return text;
+    }
+    static void PutOnClipboard(const std::wstring& text) {
+        ASSERT_TRUE(OpenClipboard(Table()));
+        EmptyClipboard();
+        const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+        std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
+        GlobalUnlock(memory);
+        SetClipboardData(CF_UNICODETEXT, memory);
+        CloseClipboard();
+    }
+};
+
+TEST_F(GridOnWin32, KeysClipboardUndoAndTheMenu) {
+    std::vector<std::string> items;
+    std::vector<bool> grayed;
+    Script script(InGenresTable({
+        [&] {
+            ClickCell(2, 1);
+            return true;
+        },
+        [&] { return SelectedRow() == 2 && GetFocus() == Grid(); },
+        [&] {
+            Key(Grid(), VK_DOWN);
+            Key(Grid(), VK_RIGHT);
+            Key(Grid(), VK_F2);  // row 3, column 2: "5"
+            return true;
+        },
+        [&] { return IsWindowVisible(Editor()); },
+        [&] {
+            EXPECT_EQ(SelectedRow(), 3);
+            DWORD start = 0, end = 0;
+            SendMessageA(Editor(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                         reinterpret_cast<LPARAM>(&end));
+            EXPECT_EQ(start, 1u);  // the caret at the end, nothing selected
+            EXPECT_EQ(end, 1u);
+            PostMessageA(Editor(), WM_CHAR, '7', 0);
+            Key(Editor(), VK_TAB);  // commits, and column 3 becomes current
+            return true;
+        },
+        [&] { return !IsWindowVisible(Editor()) && GetFocus() == Grid(); },
+        [&] {
+            EXPECT_EQ(Cell(3, 2), "57");
+            PostMessageA(Grid(), WM_CHAR, 'x', 0);  // typing replaces the text
+            return true;
+        },
+        [&] { return IsWindowVisible(Editor()); },
+        [&] {
+            EXPECT_EQ(tk::Text(TableControl(TableRole::CellEditor)), "x");
+            Key(Editor(), VK_RETURN);
+            return true;
+        },
+        [&] { return !IsWindowVisible(Editor()) && SelectedRow() == 4; },
+        [&] {
+            EXPECT_EQ(Cell(3, 3), "x");
+            // A block of row 3, columns 2 and 3, copied as Unicode text.
+            Hold({VK_SHIFT}, true);
+            Key(Grid(), VK_UP);
+            Key(Grid(), VK_LEFT);
+            return true;
+        },
+        [&] { return SelectedRow() == -1; },  // a block: no whole row selected
+        [&] {
+            Hold({VK_SHIFT}, false);
+            Hold({VK_CONTROL}, true);
+            Key(Grid(), 'C');
+            return true;
+        },
+        [&] { return ClipboardText() == L"57\tx\r\n"; },
+        [&] {
+            // Pasted from another program, "动作" included where the code
+            // page has no place for it.
+            Hold({VK_CONTROL}, false);
+            PutOnClipboard(L"1\t2\r\n3\t4\r\n");
+            ClickCell(0, 1);
+            return true;
+        },
+        [&] { return SelectedRow() == 0; },
+        [&] {
+            Hold({VK_CONTROL}, true);
+            Key(Grid(), 'V');
+            return true;
+        },
+        [&] { return Cell(1, 2) == "4"; },
+        [&] {
+            EXPECT_EQ(Cell(0, 1), "1");
+            EXPECT_EQ(Cell(0, 2), "2");
+            EXPECT_EQ(Cell(1, 1), "3");
+            Key(Grid(), 'Z');  // the paste goes in one step
+            return true;
+        },
+        [&] { return Cell(0, 1) == "0"; },
+        [&] {
+            EXPECT_EQ(Cell(1, 2), "5");
+            Hold({VK_CONTROL}, false);
+            // The context menu from a right-click, Redo chosen with the keys.
+            const POINT point = CellCentre(0, 1);
+            PostMessageA(Grid(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(point.x, point.y));
+            PostMessageA(Grid(), WM_RBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+            return true;
+        },
+        [&] {
+            const HWND menu = FindWindowA("#32768", nullptr);
+            if (menu == nullptr || !IsWindowVisible(menu)) {
+                return false;
+            }
+            const auto hmenu = reinterpret_cast<HMENU>(SendMessageA(menu, MN_GETHMENU, 0, 0));
+            for (int i = 0; i < GetMenuItemCount(hmenu); ++i) {
+                char text[64] = "";
+                GetMenuStringA(hmenu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+                items.emplace_back(text);
+                grayed.push_back(GetMenuState(hmenu, static_cast<UINT>(i), MF_BYPOSITION) &
+                                 MF_GRAYED);
+            }
+            for (int down = 0; down < 5; ++down) {
+                Key(menu, VK_DOWN);
+            }
+            Key(menu, VK_RETURN);
+            return true;
+        },
+        [&] { return Cell(0, 1) == "1"; },
+        [&] {
+            EXPECT_EQ(Cell(1, 2), "4");
+            Key(Grid(), VK_DELETE);  // the block the paste selected
+            return true;
+        },
+        [&] { return Cell(0, 1).empty(); },
+        [&] {
+            EXPECT_EQ(Cell(1, 2), "");
+            PostMessageA(Table(), WM_CLOSE, 0, 0);
+            return true;
+        },
+        [&] {
+            const HWND question = FindWindowA("#32770", "Info:");
+            if (question == nullptr || !IsWindowVisible(question)) {
+                return false;
+            }
+            PostMessageA(question, WM_COMMAND, IDNO, 0);  // not saved
+            return true;
+        },
+    }));
+    EXPECT_EQ(RunProgram(folder.ProgramFile()), 0);
+    EXPECT_TRUE(Script::Done());
+    Hold({VK_CONTROL, VK_SHIFT}, false);
+    const std::vector<std::string> expected = {
+        ReadLanguageText("39") + "\tCtrl+C", ReadLanguageText("40") + "\tCtrl+V",
+        ReadLanguageText("41") + "\tDelete", ReadLanguageText("42") + "\tCtrl+Z",
+        ReadLanguageText("43") + "\tCtrl+Y"};
+    EXPECT_EQ(items, expected);
+    EXPECT_EQ(grayed, (std::vector<bool>{false, false, false, false, false}));
+}
+
 }  // namespace
