@@ -797,12 +797,12 @@ TEST_F(GridOnWin32, KeysClipboardUndoAndTheMenu) {
             Key(Grid(), 'C');
             return true;
         },
-        [&] { return ClipboardText() == L"57\tx\r\n"; },
+        // Rows 3 and 4 (Enter moved on to row 4), columns 2 and 3.
+        [&] { return ClipboardText() == L"57\tx\r\n5\t1980\r\n"; },
         [&] {
-            // Pasted from another program, "动作" included where the code
-            // page has no place for it.
+            // Pasted from another program as Unicode, "动作" included.
             Hold({VK_CONTROL}, false);
-            PutOnClipboard(L"1\t2\r\n3\t4\r\n");
+            PutOnClipboard(L"\u52A8\u4F5C\t2\r\n3\t4\r\n");
             ClickCell(0, 1);
             return true;
         },
@@ -814,7 +814,7 @@ TEST_F(GridOnWin32, KeysClipboardUndoAndTheMenu) {
         },
         [&] { return Cell(1, 2) == "4"; },
         [&] {
-            EXPECT_EQ(Cell(0, 1), "1");
+            EXPECT_EQ(Cell(0, 1), "\xB6\xAF\xD7\xF7");  // in the code page
             EXPECT_EQ(Cell(0, 2), "2");
             EXPECT_EQ(Cell(1, 1), "3");
             Key(Grid(), 'Z');  // the paste goes in one step
@@ -849,7 +849,7 @@ TEST_F(GridOnWin32, KeysClipboardUndoAndTheMenu) {
             Key(menu, VK_RETURN);
             return true;
         },
-        [&] { return Cell(0, 1) == "1"; },
+        [&] { return Cell(0, 1) == "\xB6\xAF\xD7\xF7"; },
         [&] {
             EXPECT_EQ(Cell(1, 2), "4");
             Key(Grid(), VK_DELETE);  // the block the paste selected
@@ -858,6 +858,20 @@ TEST_F(GridOnWin32, KeysClipboardUndoAndTheMenu) {
         [&] { return Cell(0, 1).empty(); },
         [&] {
             EXPECT_EQ(Cell(1, 2), "");
+            // A Chinese character typed on the grid comes as its two bytes.
+            ClickCell(5, 0);
+            PostMessageA(Grid(), WM_CHAR, 0xB6, 0);
+            PostMessageA(Grid(), WM_CHAR, 0xAF, 0);
+            return true;
+        },
+        [&] { return IsWindowVisible(Editor()); },
+        [&] {
+            EXPECT_EQ(tk::Text(TableControl(TableRole::CellEditor)), "\xB6\xAF");
+            Key(Editor(), VK_RETURN);
+            return true;
+        },
+        [&] { return Cell(5, 0) == "\xB6\xAF"; },
+        [&] {
             PostMessageA(Table(), WM_CLOSE, 0, 0);
             return true;
         },

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QItemSelectionModel>
@@ -177,8 +178,13 @@ private:
     bool ViewEvent(QEvent* event) {
         switch (event->type()) {
             case QEvent::FocusIn:
+                ShowSelection(view_, true);
+                break;
             case QEvent::FocusOut:
-                ShowSelection(view_, event->type() == QEvent::FocusIn);
+                // The grid's own context menu leaves the cells it acts on shown.
+                if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+                    ShowSelection(view_, false);
+                }
                 break;
             case QEvent::ShortcutOverride:
                 // The grid's own keys come before any shortcut of the window.

@@ -88,6 +88,47 @@ bool IsGridKey(WPARAM key) {
     }
 }
 
+// A character typed on the grid, in the program's code page; false while it
+// is not complete or is a key rather than text (Ctrl with a letter, Enter). A
+// list view is a Unicode window: it gets UTF-16, a character beyond the first
+// plane in two messages. An ANSI window would get bytes, a two-byte character
+// in two messages, or from an input method in one.
+bool TypedText(HWND hwnd, Grid& grid, UINT message, WPARAM wParam, std::string& text) {
+    if (wParam < 0x20 || wParam == 0x7F) {
+        return false;
+    }
+    if (IsWindowUnicode(hwnd)) {
+        const auto unit = static_cast<wchar_t>(wParam);
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            grid.pendingText.assign(1, unit);
+            return false;
+        }
+        const std::wstring typed = grid.pendingText + unit;
+        grid.pendingText.clear();
+        const int size = static_cast<int>(typed.size());
+        const int bytes =
+            WideCharToMultiByte(CP_ACP, 0, typed.data(), size, nullptr, 0, nullptr, nullptr);
+        text.resize(static_cast<std::size_t>(bytes));
+        WideCharToMultiByte(CP_ACP, 0, typed.data(), size, text.data(), bytes, nullptr, nullptr);
+        return !text.empty();
+    }
+    if (message == WM_IME_CHAR && wParam > 0xFF) {
+        text = {static_cast<char>((wParam >> 8) & 0xFF), static_cast<char>(wParam & 0xFF)};
+        return true;
+    }
+    const auto byte = static_cast<char>(wParam & 0xFF);
+    if (grid.pendingText.empty() && IsDBCSLeadByte(static_cast<BYTE>(byte))) {
+        grid.pendingText.assign(1, static_cast<wchar_t>(static_cast<unsigned char>(byte)));
+        return false;
+    }
+    if (!grid.pendingText.empty()) {
+        text += static_cast<char>(grid.pendingText[0]);
+        grid.pendingText.clear();
+    }
+    text += byte;
+    return true;
+}
+
 // The grid's keys, typing and mouse go to the program, which moves the current
 // cell and the selection itself; the list view's own handling of them, its
 // selection and its search by typing, is kept out.
@@ -109,29 +150,12 @@ LRESULT CALLBACK GridProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                 return 0;
             }
             break;
-        case WM_CHAR: {
-            const auto byte = static_cast<unsigned char>(wParam);
-            if (byte < 0x20 || byte == 0x7F) {
-                return 0;  // Ctrl with a letter, Enter, Escape: keys, not text
-            }
-            // A two-byte character arrives as two messages, its lead byte first.
-            if (grid.leadByte.empty() && IsDBCSLeadByte(byte)) {
-                grid.leadByte.assign(1, static_cast<char>(byte));
-                return 0;
-            }
-            std::string text = grid.leadByte + static_cast<char>(byte);
-            grid.leadByte.clear();
-            RaiseFrom(hwnd, {EventKind::TextTyped, 0, 0, 0, 0, 0, text});
-            return 0;
-        }
+        case WM_CHAR:
         case WM_IME_CHAR: {
-            // A character from an input method: a two-byte one has its lead byte high.
             std::string text;
-            if (wParam > 0xFF) {
-                text += static_cast<char>((wParam >> 8) & 0xFF);
+            if (TypedText(hwnd, grid, message, wParam, text)) {
+                RaiseFrom(hwnd, {EventKind::TextTyped, 0, 0, 0, 0, 0, text});
             }
-            text += static_cast<char>(wParam & 0xFF);
-            RaiseFrom(hwnd, {EventKind::TextTyped, 0, 0, 0, 0, 0, text});
             return 0;
         }
         case WM_LBUTTONDOWN:
