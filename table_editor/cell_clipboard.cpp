@@ -76,6 +76,14 @@ void CopyBlock() {
     std::vector<std::string_view> cells;
     for (int row = block.first.row; row <= block.last.row; ++row) {
         tk::ReadRow(grid, row, cells);
+        if (row == block.first.row) {
+            // The first row's size tells roughly how much the block takes.
+            std::size_t size = 0;
+            for (const std::string_view cell : cells) {
+                size += cell.size() + 1;
+            }
+            text.reserve((size + 2) * static_cast<std::size_t>(block.last.row - row + 1));
+        }
         for (int column = block.first.column; column <= block.last.column; ++column) {
             if (column > block.first.column) {
                 text += '\t';

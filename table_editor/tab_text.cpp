@@ -1,7 +1,21 @@
 #include "table_editor/tab_text.h"
 
+namespace {
+
+// Cells are short: one pass over the bytes beats a search for each of four.
+bool NeedsQuotes(std::string_view cell) {
+    for (const char c : cell) {
+        if (c == '\t' || c == '"' || c == '\r' || c == '\n') {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void AppendTabCell(std::string& text, std::string_view cell) {
-    if (cell.find_first_of("\t\"\r\n") == std::string_view::npos) {
+    if (!NeedsQuotes(cell)) {
         text += cell;
         return;
     }

@@ -32,40 +32,31 @@ bool Convert(std::string_view text, const char* from, const char* to, bool exact
         result = text;
         return !exact;
     }
-    result.resize(text.size() * 4 + 16);
+    // Converted a piece at a time into a buffer of its own, then appended:
+    // a long text is never zero-filled first.
+    result.clear();
+    result.reserve(text.size() * 3 / 2 + 16);
+    char piece[1 << 16];
     char* in = const_cast<char*>(text.data());
     std::size_t inLeft = text.size();
-    char* out = result.data();
-    std::size_t outLeft = result.size();
     while (inLeft > 0) {
-        if (iconv(converter, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1)) {
-            break;
-        }
-        if (errno == E2BIG) {
-            const std::size_t used = static_cast<std::size_t>(out - result.data());
-            result.resize(result.size() * 2);
-            out = result.data() + used;
-            outLeft = result.size() - used;
+        char* out = piece;
+        std::size_t outLeft = sizeof piece;
+        const std::size_t done = iconv(converter, &in, &inLeft, &out, &outLeft);
+        result.append(piece, static_cast<std::size_t>(out - piece));
+        if (done != static_cast<std::size_t>(-1) || errno == E2BIG) {
             continue;
         }
         if (exact) {
             iconv_close(converter);
             return false;
         }
-        // An invalid or cut-off sequence: show one "?" for its first byte and go on.
-        if (outLeft == 0) {
-            const std::size_t used = static_cast<std::size_t>(out - result.data());
-            result.resize(result.size() * 2);
-            out = result.data() + used;
-            outLeft = result.size() - used;
-        }
-        *out++ = '?';
-        --outLeft;
+        // An invalid or cut-off sequence: one "?" for its first byte, and on.
+        result += '?';
         ++in;
         --inLeft;
         iconv(converter, nullptr, nullptr, nullptr, nullptr);
     }
-    result.resize(static_cast<std::size_t>(out - result.data()));
     iconv_close(converter);
     return true;
 }
