@@ -457,9 +457,13 @@ void SelectCells(Control grid, Cell current, CellBlock block) {
     item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     item.state = 0;
     SendMessageA(hwnd, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
-    item.state = block.first == block.last ? LVIS_SELECTED | LVIS_FOCUSED : LVIS_FOCUSED;
-    SendMessageA(hwnd, LVM_SETITEMSTATE, static_cast<WPARAM>(current.row),
-                 reinterpret_cast<LPARAM>(&item));
+    // No item keeps the list view's focus: its dotted frame would go round the
+    // whole row, where the current cell has a frame of its own.
+    if (block.first == block.last) {
+        item.state = LVIS_SELECTED;
+        SendMessageA(hwnd, LVM_SETITEMSTATE, static_cast<WPARAM>(current.row),
+                     reinterpret_cast<LPARAM>(&item));
+    }
     SendMessageA(hwnd, LVM_ENSUREVISIBLE, static_cast<WPARAM>(current.row), FALSE);
     // The column too, scrolled sideways into view.
     RECT cell{};
