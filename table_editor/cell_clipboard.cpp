@@ -68,7 +68,7 @@ void ShowRefusal(const LanguageMessage& message, tk::Cell cell) {
 
 void CopyBlock() {
     const tk::Control grid = Grid();
-    if (tk::RowCount(grid) == 0 || tk::ColumnCount(grid) == 0) {
+    if (!GridHasCells()) {
         return;
     }
     const tk::CellBlock block = SelectedBlock();
@@ -99,7 +99,7 @@ void CopyBlock() {
 
 void PasteBlock() {
     const tk::Control grid = Grid();
-    if (tk::RowCount(grid) == 0 || tk::ColumnCount(grid) == 0) {
+    if (!GridHasCells()) {
         return;
     }
     std::string clipboard;
@@ -155,7 +155,7 @@ void PasteBlock() {
 
 void ClearBlock() {
     const tk::Control grid = Grid();
-    if (tk::RowCount(grid) == 0 || tk::ColumnCount(grid) == 0) {
+    if (!GridHasCells()) {
         return;
     }
     const tk::CellBlock block = SelectedBlock();

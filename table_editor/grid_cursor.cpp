@@ -17,10 +17,6 @@ tk::Cell Clamped(tk::Cell cell) {
             std::clamp(cell.column, 0, std::max(0, tk::ColumnCount(grid) - 1))};
 }
 
-bool GridHasCells() {
-    return tk::RowCount(Grid()) > 0 && tk::ColumnCount(Grid()) > 0;
-}
-
 // The cell at a point of the grid; below the last row, the last row's cell
 // of that column. False elsewhere: on the column titles or beside the columns.
 bool CellAt(int x, int y, tk::Cell& cell) {
@@ -34,6 +30,10 @@ bool CellAt(int x, int y, tk::Cell& cell) {
 }
 
 }  // namespace
+
+bool GridHasCells() {
+    return tk::RowCount(Grid()) > 0 && tk::ColumnCount(Grid()) > 0;
+}
 
 tk::CellBlock SelectedBlock() {
     const TableWindowState& table = State().table;

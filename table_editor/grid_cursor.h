@@ -5,6 +5,9 @@
 
 #include "toolkit/toolkit.h"
 
+// Whether the table has a cell at all: rows, and columns for them.
+bool GridHasCells();
+
 // The selected block, top-left to bottom-right.
 tk::CellBlock SelectedBlock();
 

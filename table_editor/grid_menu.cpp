@@ -33,7 +33,7 @@ bool Inside(tk::Cell cell, tk::CellBlock block) {
 
 void ShowGridMenu(int x, int y) {
     const tk::Control grid = TableControl(TableRole::TableGrid);
-    const bool cells = tk::RowCount(grid) > 0 && tk::ColumnCount(grid) > 0;
+    const bool cells = GridHasCells();
     if (x >= 0 && cells) {
         const tk::GridHit hit = tk::HitTest(grid, x, y);
         if (hit.row >= 0 && hit.column >= 0 && !Inside({hit.row, hit.column}, SelectedBlock())) {
