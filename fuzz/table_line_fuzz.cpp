@@ -1,10 +1,37 @@
 // ReadLine and SplitFields on any file: reading ends, no line holds a line
-// feed that starts a character, and a line's fields give the line back.
+// feed that starts a character, and a line's fields give the line back. The
+// same bytes as clipboard text: split into rows of cells as spreadsheets
+// write them, the cells written out again split into the same rows.
 #include "fuzz/fuzz_support.h"
+#include "table_editor/tab_text.h"
 #include "table_editor/table_file.h"
+
+namespace {
+
+void CheckTabText(std::string_view bytes) {
+    const std::vector<std::vector<std::string>> rows = SplitTabText(bytes);
+    std::size_t cells = 0;
+    std::string text;
+    for (const std::vector<std::string>& row : rows) {
+        fuzz::Check(!row.empty(), "every row has a cell");
+        cells += row.size();
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            if (c > 0) {
+                text += '\t';
+            }
+            AppendTabCell(text, row[c]);
+        }
+        text += "\r\n";
+    }
+    fuzz::Check(cells <= bytes.size() + 1, "no more cells than the text has room for");
+    fuzz::Check(SplitTabText(text) == rows, "the cells written out split into the same rows");
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    CheckTabText(bytes);
     fuzz::WriteFile("t.txt", bytes);
     const FileNumber file = OpenForUpdate(fuzz::ProgramFolder() + "\\t.txt");
     fuzz::Check(file != 0, "the file opens");
