@@ -713,6 +713,17 @@ protected:
         PostMessageA(to, WM_KEYDOWN, static_cast<WPARAM>(key), 0);
         PostMessageA(to, WM_KEYUP, static_cast<WPARAM>(key), 0xC0000001);
     }
+    // The colour a cell is drawn in, near its right edge, past its text.
+    static COLORREF Drawn(int row, int column) {
+        RECT cell{column == 0 ? LVIR_LABEL : LVIR_BOUNDS, column, 0, 0};
+        SendMessageA(Grid(), LVM_GETSUBITEMRECT, static_cast<WPARAM>(row),
+                     reinterpret_cast<LPARAM>(&cell));
+        RedrawWindow(Grid(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        const HDC dc = GetDC(Grid());
+        const COLORREF colour = GetPixel(dc, cell.right - 4, (cell.top + cell.bottom) / 2);
+        ReleaseDC(Grid(), dc);
+        return colour;
+    }
     static int SelectedRow() {
         return static_cast<int>(
             SendMessageA(Grid(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
@@ -792,6 +803,11 @@ TEST_F(GridOnWin32, KeysClipboardUndoAndTheMenu) {
         },
         [&] { return SelectedRow() == -1; },  // a block: no whole row selected
         [&] {
+            // The block's cells are drawn in the system's highlight, the
+            // cells beside them in the same rows are not.
+            EXPECT_EQ(Drawn(3, 2), GetSysColor(COLOR_HIGHLIGHT));
+            EXPECT_EQ(Drawn(4, 3), GetSysColor(COLOR_HIGHLIGHT));
+            EXPECT_NE(Drawn(3, 1), GetSysColor(COLOR_HIGHLIGHT));
             Hold({VK_SHIFT}, false);
             Hold({VK_CONTROL}, true);
             Key(Grid(), 'C');
