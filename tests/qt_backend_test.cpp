@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -718,6 +719,18 @@ TEST_F(QtBackend, BlocksTheClipboardAndTheMenu) {
                   QStringList({Utf8("复制\tCtrl+C"), Utf8("粘贴\tCtrl+V"), Utf8("清除\tDelete"),
                                Utf8("撤销\tCtrl+Z"), Utf8("重做\tCtrl+Y")}));
         EXPECT_EQ(text(1, 2), Utf8("竞速"));
+
+        // From the keyboard it opens at the current cell; Escape closes it.
+        QPoint shownAt;
+        WhenMenuShows([&](QMenu* menu) {
+            shownAt = menu->pos();
+            QTest::keyClick(menu, Qt::Key_Escape);
+        });
+        // What the window system sends for the menu key or Shift+F10.
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, {}, {}, Qt::NoModifier);
+        QApplication::sendEvent(grid, &menuKey);
+        const QRect current = grid->visualRect(grid->currentIndex());
+        EXPECT_EQ(shownAt, grid->viewport()->mapToGlobal(current.center()));
         AnswerNextQuestion(QMessageBox::No, asked);
     });
     EXPECT_FALSE(asked.isEmpty());

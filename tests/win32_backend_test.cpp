@@ -873,6 +873,30 @@ TEST_F(GridOnWin32, KeysClipboardUndoAndTheMenu) {
         },
         [&] { return Cell(0, 1).empty(); },
         [&] {
+            // What the system sends for the menu key or Shift+F10.
+            PostMessageA(Grid(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Grid()), -1);
+            return true;
+        },
+        [&] {
+            const HWND menu = FindWindowA("#32768", nullptr);
+            if (menu == nullptr || !IsWindowVisible(menu)) {
+                return false;
+            }
+            // At the current cell, the block's first one.
+            POINT centre = CellCentre(0, 1);
+            ClientToScreen(Grid(), &centre);
+            RECT place{};
+            GetWindowRect(menu, &place);
+            EXPECT_EQ(place.left, centre.x);
+            EXPECT_EQ(place.top, centre.y);
+            Key(menu, VK_ESCAPE);
+            return true;
+        },
+        [&] {
+            const HWND menu = FindWindowA("#32768", nullptr);
+            return menu == nullptr || !IsWindowVisible(menu);
+        },
+        [&] {
             EXPECT_EQ(Cell(1, 2), "");
             // A Chinese character typed on the grid comes as its two bytes.
             ClickCell(5, 0);

@@ -1,6 +1,6 @@
 // The Qt backend's dialogs: the open-file dialog, message boxes, context
 // menus and the clipboard.
-#include <QAbstractScrollArea>
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
@@ -128,9 +128,11 @@ int ShowMenu(Control control, int x, int y, std::span<const MenuItem> items) {
     QPoint origin = widget->contentsRect().topLeft();
     QPoint point = origin + QPoint(x, y);
     if (x < 0 || y < 0) {
-        point = origin;
-        if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) {
-            point = area->viewport()->geometry().center();
+        // From the keyboard: at the current cell of a grid, else at the middle.
+        point = widget->rect().center();
+        auto* view = qobject_cast<QAbstractItemView*>(widget);
+        if (view != nullptr && view->currentIndex().isValid()) {
+            point = view->viewport()->mapTo(view, view->visualRect(view->currentIndex()).center());
         }
     }
     const QAction* chosen = menu.exec(widget->mapToGlobal(point));

@@ -216,9 +216,19 @@ int ShowMenu(Control control, int x, int y, std::span<const MenuItem> items) {
     }
     POINT point{x, y};
     if (x < 0 || y < 0) {
-        RECT client{};
-        GetClientRect(hwnd, &client);
-        point = {client.right / 2, client.bottom / 2};
+        // From the keyboard: at the current cell of a grid, else at the middle.
+        RECT place{};
+        GetClientRect(hwnd, &place);
+        const Win32Control* found = FindControl(control);
+        if (found != nullptr && found->grid && found->grid->current.row >= 0) {
+            const Cell current = found->grid->current;
+            RECT cell{current.column == 0 ? LVIR_LABEL : LVIR_BOUNDS, current.column, 0, 0};
+            if (SendMessageA(hwnd, LVM_GETSUBITEMRECT, static_cast<WPARAM>(current.row),
+                             reinterpret_cast<LPARAM>(&cell))) {
+                place = cell;
+            }
+        }
+        point = {(place.left + place.right) / 2, (place.top + place.bottom) / 2};
     }
     ClientToScreen(hwnd, &point);
     const int chosen = static_cast<int>(
