@@ -10,6 +10,7 @@
 #include "table_editor/changed_cells.h"
 #include "table_editor/column_keys.h"
 #include "table_editor/edit_history.h"
+#include "table_editor/go_to_row.h"
 #include "table_editor/grid_cursor.h"
 #include "table_editor/grid_menu.h"
 #include "table_editor/table_choice.h"
@@ -140,6 +141,9 @@ void GridKeyPressed(const tk::Event& event) {
                 return;
             case 'Y':
                 RedoEdit();
+                return;
+            case 'G':
+                AskRowNumber();
                 return;
             default:
                 break;

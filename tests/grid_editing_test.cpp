@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "localisation/language_file.h"
+#include "table_editor/go_to_row.h"
 #include "table_editor/tab_text.h"
 #include "table_editor/table_window_layout.h"
 #include "tests/app_fixture.h"
@@ -123,6 +124,56 @@ TEST_F(GridEditing, KeysMoveTheCurrentCellAndScrollItIntoView) {
             EXPECT_GE(step.expected.row, shown.topRow);
             EXPECT_LT(step.expected.row, shown.topRow + page);
         }
+    });
+}
+
+TEST_F(GridEditing, CtrlGGoesToTheRowNumberTyped) {
+    std::string tall = "name;value;\r\n";
+    for (int row = 0; row < 100; ++row) {
+        tall.append(std::to_string(row)).append(";x;\r\n");
+    }
+    folder.Write("data/genres1.txt", tall);
+    const tk::Control edit = GoToControl(GoToRole::RowEdit);
+    InTable([&] {
+        Click(0, 1);
+        headless::WhenDialogOpens([&] {
+            EXPECT_EQ(tk::Text(GoToControl(GoToRole::GoToWindow)), ReadLanguageText("44"));
+            EXPECT_NE(tk::Text(GoToControl(GoToRole::RowLabel)).find("100"), std::string::npos);
+            // What is no row of the table leaves the window open, the text
+            // selected to be typed again.
+            for (const char* typed : {"0", "101", "x1", ""}) {
+                SCOPED_TRACE(typed);
+                headless::Type(typed);
+                headless::PressKey(key::kEnter);
+                EXPECT_TRUE(headless::IsOpen(kGoToWindow));
+                EXPECT_TRUE(headless::IsAllTextSelected(edit));
+            }
+            headless::Type("60");
+            headless::PressKey(key::kEnter);
+            EXPECT_FALSE(headless::IsOpen(kGoToWindow));
+        });
+        headless::PressKey('G', tk::kControl);
+        EXPECT_EQ(Current(), (tk::Cell{59, 1}));
+        const headless::ShownCells shown = headless::SelectedCells(Grid());
+        EXPECT_LE(shown.topRow, 59);
+        EXPECT_GT(shown.topRow + tk::RowsPerPage(Grid()), 59);
+        ASSERT_TRUE(headless::FocusedControl().has_value());
+        EXPECT_EQ(headless::FocusedControl()->window, kTableWindow);
+        EXPECT_EQ(headless::FocusedControl()->role, TableGrid);
+
+        // Escape goes nowhere; the OK button goes as Enter does.
+        headless::WhenDialogOpens([] {
+            headless::Type("5");
+            headless::PressKey(key::kEscape);
+        });
+        headless::PressKey('G', tk::kControl);
+        EXPECT_EQ(Current(), (tk::Cell{59, 1}));
+        headless::WhenDialogOpens([] {
+            headless::Type("5");
+            headless::Click(GoToControl(GoToRole::GoButton));
+        });
+        headless::PressKey('G', tk::kControl);
+        EXPECT_EQ(Current(), (tk::Cell{4, 1}));
     });
 }
 

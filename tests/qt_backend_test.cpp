@@ -176,6 +176,23 @@ protected:
         });
     }
 
+    // Runs actions on a top-level window of the program once it is on screen.
+    void WhenWindowShows(const char* name, std::function<void(QWidget*)> actions, int tries = 200) {
+        QTimer::singleShot(10, [this, name, actions, tries] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (top->objectName() == QLatin1String(name) && top->isVisible()) {
+                    actions(top);
+                    return;
+                }
+            }
+            if (tries > 0) {
+                WhenWindowShows(name, actions, tries - 1);
+            } else {
+                ADD_FAILURE() << "no " << name;
+            }
+        });
+    }
+
     // The table window active, as the user's click on it makes it.
     static void Activate(QWidget* table) {
         table->activateWindow();
@@ -635,6 +652,19 @@ TEST_F(QtBackend, KeysMoveTheCurrentCellAndEditIt) {
         EXPECT_EQ(grid->currentIndex(), index(1, 1));
         QTest::keyClick(grid, Qt::Key_Y, Qt::ControlModifier);
         EXPECT_EQ(text(1, 1), Utf8("动作"));
+
+        // Ctrl+G asks for a row number, typed and confirmed with Enter.
+        QString label;
+        WhenWindowShows("GoToWindow", [&](QWidget* goTo) {
+            label = goTo->findChild<QLabel*>("RowLabel")->text();
+            auto* row = goTo->findChild<QLineEdit*>("RowEdit");
+            QTest::keyClicks(row, "1");
+            QTest::keyClick(row, Qt::Key_Return);
+        });
+        QTest::keyClick(grid, Qt::Key_G, Qt::ControlModifier);
+        EXPECT_EQ(label, Utf8("行号（1 到 2）："));
+        EXPECT_EQ(grid->currentIndex(), index(0, 1));
+        EXPECT_EQ(table->focusWidget(), grid);
 
         AnswerNextMessageBox();
         QTest::mouseClick(table->findChild<QPushButton*>("TableSaveButton"), Qt::LeftButton);

@@ -18,6 +18,7 @@
 #include "platform/test_hooks.h"
 #include "settings_window/settings_window_layout.h"
 #include "state/app_state.h"
+#include "table_editor/go_to_row.h"
 #include "table_editor/table_window_layout.h"
 #include "tests/game_folder.h"
 #include "toolkit/win32/win32.h"
@@ -911,6 +912,27 @@ TEST_F(GridOnWin32, KeysClipboardUndoAndTheMenu) {
             return true;
         },
         [&] { return Cell(5, 0) == "\xB6\xAF"; },
+        [&] {
+            // Ctrl+G asks for a row number.
+            Hold({VK_CONTROL}, true);
+            Key(Grid(), 'G');
+            return true;
+        },
+        [&] {
+            const HWND goTo = Handle(GoToControl(GoToRole::GoToWindow));
+            return goTo != nullptr && IsWindowVisible(goTo);
+        },
+        [&] {
+            Hold({VK_CONTROL}, false);
+            EXPECT_FALSE(IsWindowEnabled(Table()));
+            const HWND row = Handle(GoToControl(GoToRole::RowEdit));
+            EXPECT_EQ(GetFocus(), row);
+            PostMessageA(row, WM_CHAR, '3', 0);
+            Key(row, VK_RETURN);
+            return true;
+        },
+        [&] { return Handle(GoToControl(GoToRole::GoToWindow)) == nullptr; },
+        [&] { return SelectedRow() == 2 && GetFocus() == Grid(); },
         [&] {
             PostMessageA(Table(), WM_CLOSE, 0, 0);
             return true;
