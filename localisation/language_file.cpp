@@ -13,12 +13,16 @@ std::string FailureDetail(const std::string& path) {
     return platform::DisplayPath(path) + ": " + platform::LastFailure();
 }
 
-void ShowLanguageMessage(const LanguageMessage& message, const std::string& detail,
-                         std::initializer_list<MessageFill> fills) {
-    std::string text = ReadLanguageText(message.key, message.fallback);
+std::string FillMarks(std::string text, std::initializer_list<MessageFill> fills) {
     for (const MessageFill& fill : fills) {
         text = ReplaceInText(text, fill.mark, fill.text, 0, kAllReplacements, true);
     }
+    return text;
+}
+
+void ShowLanguageMessage(const LanguageMessage& message, const std::string& detail,
+                         std::initializer_list<MessageFill> fills) {
+    std::string text = FillMarks(ReadLanguageText(message.key, message.fallback), fills);
     if (!detail.empty()) {
         text.append("\r\n\r\n").append(detail);
     }

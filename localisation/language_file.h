@@ -98,6 +98,9 @@ struct MessageFill {
     std::string text;
 };
 
+// text with every mark replaced by its fill.
+std::string FillMarks(std::string text, std::initializer_list<MessageFill> fills);
+
 // Shows the message's text, its marks filled, under its caption, then detail
 // on lines of its own when there is any; returns when the user has dismissed it.
 void ShowLanguageMessage(const LanguageMessage& message, const std::string& detail = {},

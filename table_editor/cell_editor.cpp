@@ -37,6 +37,16 @@ bool CurrentCellExists() {
     return cell.row < tk::RowCount(grid) && cell.column < tk::ColumnCount(grid);
 }
 
+// An edit of the current cell begun from the keyboard, CellEditor holding
+// text with the caret at its end.
+void EditCurrentCellHolding(const std::string& text) {
+    const tk::Cell cell = State().table.currentCell;
+    State().table.hitInfo = {cell.row, cell.column};
+    State().table.editByKeyboard = true;
+    ShowEditor(text);
+    tk::PutCaretAtEnd(Role(CellEditor));
+}
+
 }  // namespace
 
 void BeginCellEdit(int x, int y) {
@@ -53,27 +63,18 @@ void BeginCellEdit(int x, int y) {
 }
 
 void EditCurrentCell() {
-    if (!CurrentCellExists()) {
-        return;
+    if (CurrentCellExists()) {
+        const tk::Cell cell = State().table.currentCell;
+        EditCurrentCellHolding(tk::CellText(Role(TableGrid), cell.row, cell.column));
     }
-    const tk::Cell cell = State().table.currentCell;
-    State().table.hitInfo = {cell.row, cell.column};
-    State().table.editByKeyboard = true;
-    ShowEditor(tk::CellText(Role(TableGrid), cell.row, cell.column));
-    tk::PutCaretAtEnd(Role(CellEditor));
 }
 
 void EditCurrentCellWith(const std::string& typed) {
     std::string text = typed;
     std::erase_if(text, [](char c) { return c == ';' || c == '\r' || c == '\n'; });
-    if (text.empty() || !CurrentCellExists()) {
-        return;
+    if (!text.empty() && CurrentCellExists()) {
+        EditCurrentCellHolding(text);
     }
-    const tk::Cell cell = State().table.currentCell;
-    State().table.hitInfo = {cell.row, cell.column};
-    State().table.editByKeyboard = true;
-    ShowEditor(text);
-    tk::PutCaretAtEnd(Role(CellEditor));
 }
 
 void CommitCellEdit() {

@@ -60,11 +60,9 @@ void HandleGoToEvent(const tk::Event& event) {
     using enum tk::EventKind;
     if (event.role == GoToWindow && event.kind == Created) {
         tk::SetText(GoToControl(GoToWindow), ReadLanguageText("44", "Go to row"));
-        std::string label = ReadLanguageText("45", "Row number, 1 to {count}:");
-        if (const std::size_t mark = label.find("{count}"); mark != std::string::npos) {
-            label.replace(mark, 7, std::to_string(RowCount()));
-        }
-        tk::SetText(GoToControl(RowLabel), label);
+        tk::SetText(GoToControl(RowLabel),
+                    FillMarks(ReadLanguageText("45", "Row number, 1 to {count}:"),
+                              {{"{count}", std::to_string(RowCount())}}));
         tk::GiveFocus(GoToControl(RowEdit));
     } else if (event.role == RowEdit && event.kind == KeyReleased) {
         if (event.key == tk::key::kEnter) {

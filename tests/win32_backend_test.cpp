@@ -690,10 +690,15 @@ TEST_F(ProgramOnWin32, ClosingWithAnUnsavedValueAsksAndSaves) {
 // Unicode both ways, and the context menu chosen with its keys.
 class GridOnWin32 : public ProgramOnWin32 {
 protected:
-    static POINT CellCentre(int row, int column) {
+    // A cell's rectangle in the grid's client area, as the list view gives it.
+    static RECT CellRect(int row, int column) {
         RECT cell{column == 0 ? LVIR_LABEL : LVIR_BOUNDS, column, 0, 0};
         SendMessageA(Grid(), LVM_GETSUBITEMRECT, static_cast<WPARAM>(row),
                      reinterpret_cast<LPARAM>(&cell));
+        return cell;
+    }
+    static POINT CellCentre(int row, int column) {
+        const RECT cell = CellRect(row, column);
         return {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
     }
     static void ClickCell(int row, int column) {
@@ -716,9 +721,7 @@ protected:
     }
     // The colour a cell is drawn in, near its right edge, past its text.
     static COLORREF Drawn(int row, int column) {
-        RECT cell{column == 0 ? LVIR_LABEL : LVIR_BOUNDS, column, 0, 0};
-        SendMessageA(Grid(), LVM_GETSUBITEMRECT, static_cast<WPARAM>(row),
-                     reinterpret_cast<LPARAM>(&cell));
+        const RECT cell = CellRect(row, column);
         RedrawWindow(Grid(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         const HDC dc = GetDC(Grid());
         const COLORREF colour = GetPixel(dc, cell.right - 4, (cell.top + cell.bottom) / 2);

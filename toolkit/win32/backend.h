@@ -107,6 +107,9 @@ void RaiseFrom(HWND control, Event event);
 void SetUpGrid(HWND window, HWND listView, Grid& grid);
 // The modifier keys held now, as Modifier flags.
 unsigned HeldModifiers();
+// A cell's rectangle in the list view's client area; false when the list view
+// has no such cell.
+bool CellRect(HWND listView, Cell cell, RECT& rect);
 // Lets the list views of a window know of every row appended so far.
 void ShowAllAppendedRows(Win32Window& window);
 // Answers the list view's question for the text of a cell it draws.

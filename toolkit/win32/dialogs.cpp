@@ -220,13 +220,10 @@ int ShowMenu(Control control, int x, int y, std::span<const MenuItem> items) {
         RECT place{};
         GetClientRect(hwnd, &place);
         const Win32Control* found = FindControl(control);
-        if (found != nullptr && found->grid && found->grid->current.row >= 0) {
-            const Cell current = found->grid->current;
-            RECT cell{current.column == 0 ? LVIR_LABEL : LVIR_BOUNDS, current.column, 0, 0};
-            if (SendMessageA(hwnd, LVM_GETSUBITEMRECT, static_cast<WPARAM>(current.row),
-                             reinterpret_cast<LPARAM>(&cell))) {
-                place = cell;
-            }
+        RECT cell{};
+        if (found != nullptr && found->grid && found->grid->current.row >= 0 &&
+            CellRect(hwnd, found->grid->current, cell)) {
+            place = cell;
         }
         point = {(place.left + place.right) / 2, (place.top + place.bottom) / 2};
     }

@@ -197,6 +197,13 @@ LRESULT CALLBACK GridProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
 
 }  // namespace
 
+bool CellRect(HWND listView, Cell cell, RECT& rect) {
+    // The first column's bounds would be the whole row.
+    rect = {cell.column == 0 ? LVIR_LABEL : LVIR_BOUNDS, cell.column, 0, 0};
+    return SendMessageA(listView, LVM_GETSUBITEMRECT, static_cast<WPARAM>(cell.row),
+                        reinterpret_cast<LPARAM>(&rect)) != 0;
+}
+
 unsigned HeldModifiers() {
     return (GetKeyState(VK_SHIFT) < 0 ? kShift : 0u) |
            (GetKeyState(VK_CONTROL) < 0 ? kControl : 0u);
@@ -254,15 +261,10 @@ LRESULT DrawCell(const Grid& grid, NMLVCUSTOMDRAW& draw) {
         }
         case CDDS_ITEMPOSTPAINT: {
             const int row = static_cast<int>(draw.nmcd.dwItemSpec);
-            if (row == grid.current.row && GetFocus() == draw.nmcd.hdr.hwndFrom) {
-                RECT cell{};
-                cell.top = grid.current.column;
-                // The first column's bounds would be the whole row.
-                cell.left = grid.current.column == 0 ? LVIR_LABEL : LVIR_BOUNDS;
-                if (SendMessageA(draw.nmcd.hdr.hwndFrom, LVM_GETSUBITEMRECT,
-                                 static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell))) {
-                    DrawFocusRect(draw.nmcd.hdc, &cell);
-                }
+            RECT cell{};
+            if (row == grid.current.row && GetFocus() == draw.nmcd.hdr.hwndFrom &&
+                CellRect(draw.nmcd.hdr.hwndFrom, grid.current, cell)) {
+                DrawFocusRect(draw.nmcd.hdc, &cell);
             }
             return CDRF_DODEFAULT;
         }
@@ -467,12 +469,9 @@ void SelectCells(Control grid, Cell current, CellBlock block) {
     SendMessageA(hwnd, LVM_ENSUREVISIBLE, static_cast<WPARAM>(current.row), FALSE);
     // The column too, scrolled sideways into view.
     RECT cell{};
-    cell.top = current.column;
-    cell.left = current.column == 0 ? LVIR_LABEL : LVIR_BOUNDS;
     RECT client{};
     GetClientRect(hwnd, &client);
-    if (SendMessageA(hwnd, LVM_GETSUBITEMRECT, static_cast<WPARAM>(current.row),
-                     reinterpret_cast<LPARAM>(&cell))) {
+    if (CellRect(hwnd, current, cell)) {
         int dx = 0;
         if (cell.left < 0) {
             dx = cell.left;
