@@ -28,6 +28,25 @@ struct CellEdit {
     std::string after;
 };
 
+// Rows that one step puts into the grid or takes out of it. While they are
+// out of the grid the step holds them, with their fields beyond the columns
+// and their cells' texts at the last load or save, by row counted from first.
+struct RowChange {
+    int first = 0;
+    int count = 0;      // 0: the step changes cells, not rows
+    bool puts = false;  // doing the step puts the rows in; undoing it takes them out
+    tk::GridRows rows;
+    std::map<int, std::vector<std::string>> extraFields;
+    std::map<std::pair<int, int>, std::string> savedTexts;
+};
+
+// One step of the edit history: cells given new texts, or rows put in or
+// taken out.
+struct EditStep {
+    std::vector<CellEdit> cells;
+    RowChange rows;
+};
+
 // The table window's state: set by the table button that opens it, and reset
 // in one assignment when the window goes.
 struct TableWindowState {
@@ -62,10 +81,15 @@ struct TableWindowState {
     // window system sends it.
     bool editByKeyboard = false;
     tk::Cell blockAnchor{0, 0};
-    // Edits to undo and to redo, the latest last; a step is one commit, paste
-    // or clearing. They hold the changed cells alone.
-    std::vector<std::vector<CellEdit>> undoSteps;
-    std::vector<std::vector<CellEdit>> redoSteps;
+    // Edits to undo and to redo, the latest last; a step is one commit, paste,
+    // clearing, replacement or change of rows. They hold the changed cells
+    // alone, or the rows.
+    std::vector<EditStep> undoSteps;
+    std::vector<EditStep> redoSteps;
+    // Steps of rows done since the last load or save, less those undone: the
+    // rows are as in the file only at 0. A new step after undoing past the
+    // save cuts the way back: the count then goes where no undo reaches 0.
+    int rowStepsSinceSave = 0;
 };
 
 struct AppState {

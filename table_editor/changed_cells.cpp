@@ -10,7 +10,7 @@ using namespace TableRole;
 // The title starts with "*" exactly while there are changes.
 void ShowChangesInTitle() {
     TableWindowState& table = State().table;
-    const bool changed = !table.savedTexts.empty();
+    const bool changed = !table.savedTexts.empty() || table.rowStepsSinceSave != 0;
     if (table.titleMarked == changed) {
         return;
     }
@@ -42,12 +42,24 @@ void ChangeCell(int row, int column, const std::string& text) {
     ShowChangesInTitle();
 }
 
+void CountRowStep(int done) {
+    State().table.rowStepsSinceSave += done;
+    ShowChangesInTitle();
+}
+
 void ForgetChanges() {
     const tk::Control grid = TableControl(TableGrid);
-    auto& savedTexts = State().table.savedTexts;
-    for (const auto& [cell, text] : savedTexts) {
+    TableWindowState& table = State().table;
+    for (const auto& [cell, text] : table.savedTexts) {
         tk::SetCellMarked(grid, cell.first, cell.second, false);
     }
-    savedTexts.clear();
+    table.savedTexts.clear();
+    // Rows out of the grid now differ from the file as a whole, not by cell.
+    for (auto* steps : {&table.undoSteps, &table.redoSteps}) {
+        for (EditStep& step : *steps) {
+            step.rows.savedTexts.clear();
+        }
+    }
+    table.rowStepsSinceSave = 0;
     ShowChangesInTitle();
 }

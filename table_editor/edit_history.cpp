@@ -3,18 +3,22 @@
 #include <algorithm>
 #include <vector>
 
-#include "state/app_state.h"
 #include "table_editor/changed_cells.h"
 #include "table_editor/grid_cursor.h"
+#include "table_editor/row_moves.h"
 #include "table_editor/table_window_layout.h"
 
 namespace {
 
+// Far from 0 in both directions: no number of undos or redos brings the
+// count of row steps back to the saved rows.
+constexpr int kRowsOutOfReach = 1 << 29;
+
 // Gives each cell of a step one of its texts and selects the cells.
-void Apply(const std::vector<CellEdit>& step, bool undo) {
-    tk::Cell first = step.front().cell;
+void ApplyCells(const std::vector<CellEdit>& cells, bool undo) {
+    tk::Cell first = cells.front().cell;
     tk::Cell last = first;
-    for (const CellEdit& edit : step) {
+    for (const CellEdit& edit : cells) {
         ChangeCell(edit.cell.row, edit.cell.column, undo ? edit.before : edit.after);
         first = {std::min(first.row, edit.cell.row), std::min(first.column, edit.cell.column)};
         last = {std::max(last.row, edit.cell.row), std::max(last.column, edit.cell.column)};
@@ -22,14 +26,41 @@ void Apply(const std::vector<CellEdit>& step, bool undo) {
     SelectBlock(first, last);
 }
 
+// Puts a step's rows in or takes them out, and selects them in the current
+// column, or the row that took their place.
+void ApplyRows(RowChange& rows, bool undo) {
+    const bool putIn = rows.puts != undo;
+    putIn ? PutRowsIn(rows) : TakeRowsOut(rows);
+    CountRowStep(undo ? -1 : 1);
+    const int column = State().table.currentCell.column;
+    if (putIn) {
+        SelectBlock({rows.first, column}, {rows.first + rows.count - 1, column});
+    } else {
+        SelectBlock({rows.first, column}, {rows.first, column});
+    }
+}
+
+void AddStep(EditStep step) {
+    TableWindowState& table = State().table;
+    if (table.rowStepsSinceSave < 0) {
+        table.rowStepsSinceSave = kRowsOutOfReach;
+    }
+    table.undoSteps.push_back(std::move(step));
+    table.redoSteps.clear();
+}
+
 // Moves the latest step of one list to the other, applying it.
-void Replay(std::vector<std::vector<CellEdit>>& from, std::vector<std::vector<CellEdit>>& to,
-            bool undo) {
+void Replay(std::vector<EditStep>& from, std::vector<EditStep>& to, bool undo) {
     if (from.empty()) {
         return;
     }
-    Apply(from.back(), undo);
-    to.push_back(std::move(from.back()));
+    EditStep& step = from.back();
+    if (step.rows.count > 0) {
+        ApplyRows(step.rows, undo);
+    } else {
+        ApplyCells(step.cells, undo);
+    }
+    to.push_back(std::move(step));
     from.pop_back();
 }
 
@@ -52,12 +83,17 @@ void EditCells(std::span<const CellText> texts) {
         ChangeCell(cell.row, cell.column, text.text);
         step.push_back({cell, std::move(before), text.text});
     }
-    if (step.empty()) {
+    if (!step.empty()) {
+        AddStep({std::move(step), {}});
+    }
+}
+
+void EditRows(RowChange rows) {
+    if (rows.count <= 0) {
         return;
     }
-    TableWindowState& table = State().table;
-    table.undoSteps.push_back(std::move(step));
-    table.redoSteps.clear();
+    ApplyRows(rows, false);
+    AddStep({{}, std::move(rows)});
 }
 
 void UndoEdit() {

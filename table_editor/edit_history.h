@@ -1,10 +1,11 @@
-// Every edit of the grid's cells as one step of a history that can be undone
-// and redone for as long as the table window is open.
+// Every edit of the grid's cells and rows as one step of a history that can
+// be undone and redone for as long as the table window is open.
 #pragma once
 
 #include <span>
 #include <string>
 
+#include "state/app_state.h"
 #include "toolkit/toolkit.h"
 
 struct CellText {
@@ -16,8 +17,12 @@ struct CellText {
 // part of it, and a step that changes nothing is none. Nothing is left to redo.
 void EditCells(std::span<const CellText> texts);
 
-// Undoes the latest step or redoes the latest undone one, making the cells it
-// changed the selected block.
+// Puts rows in or takes them out as one step, as rows says, and selects them
+// or the row that takes their place. Nothing is left to redo.
+void EditRows(RowChange rows);
+
+// Undoes the latest step or redoes the latest undone one, making the cells or
+// rows it changed the selected block.
 void UndoEdit();
 void RedoEdit();
 

@@ -47,7 +47,9 @@ void SelectBlock(tk::Cell current, tk::Cell anchor) {
     TableWindowState& table = State().table;
     table.currentCell = Clamped(current);
     table.blockAnchor = Clamped(anchor);
-    tk::SelectCells(Grid(), table.currentCell, SelectedBlock());
+    if (GridHasCells()) {
+        tk::SelectCells(Grid(), table.currentCell, SelectedBlock());
+    }
 }
 
 void MoveCurrentCell(int key, unsigned modifiers) {

@@ -7,6 +7,7 @@
 #include "table_editor/cell_clipboard.h"
 #include "table_editor/edit_history.h"
 #include "table_editor/grid_cursor.h"
+#include "table_editor/row_editing.h"
 #include "table_editor/table_window_layout.h"
 
 namespace {
@@ -19,9 +20,15 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"39", "Copy", "Ctrl+C", CopyBlock},   {"40", "Paste", "Ctrl+V", PasteBlock},
-    {"41", "Clear", "Delete", ClearBlock}, {"42", "Undo", "Ctrl+Z", UndoEdit},
+    {"39", "Copy", "Ctrl+C", CopyBlock},
+    {"40", "Paste", "Ctrl+V", PasteBlock},
+    {"41", "Clear", "Delete", ClearBlock},
+    {"42", "Undo", "Ctrl+Z", UndoEdit},
     {"43", "Redo", "Ctrl+Y", RedoEdit},
+    {"54", "Insert row above", "Ctrl++", InsertRowAbove},
+    {"55", "Insert row below", "", InsertRowBelow},
+    {"56", "Duplicate rows", "", DuplicateRows},
+    {"57", "Delete rows", "Ctrl+-", DeleteRows},
 };
 
 bool Inside(tk::Cell cell, tk::CellBlock block) {
@@ -41,13 +48,18 @@ void ShowGridMenu(int x, int y) {
         }
     }
     const TableWindowState& table = State().table;
-    const bool enabled[] = {cells, cells, cells, !table.undoSteps.empty(),
-                            !table.redoSteps.empty()};
+    const bool columns = tk::ColumnCount(grid) > 0;
+    const bool enabled[] = {
+        cells,   cells, cells, !table.undoSteps.empty(), !table.redoSteps.empty(), columns,
+        columns, cells, cells};
     std::vector<tk::MenuItem> items;
     for (std::size_t i = 0; i < std::size(kCommands); ++i) {
         const Command& command = kCommands[i];
-        items.push_back(
-            {ReadLanguageText(command.key, command.fallback) + "\t" + command.keys, enabled[i]});
+        std::string text = ReadLanguageText(command.key, command.fallback);
+        if (*command.keys != '\0') {
+            text.append("\t").append(command.keys);
+        }
+        items.push_back({std::move(text), enabled[i]});
     }
     const int chosen = tk::ShowMenu(grid, x, y, items);
     if (chosen >= 0 && chosen < static_cast<int>(std::size(kCommands))) {

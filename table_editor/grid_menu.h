@@ -1,5 +1,5 @@
-// The grid's context menu: Copy, Paste, Clear, Undo and Redo with their keys,
-// in the current language.
+// The grid's context menu: Copy, Paste, Clear, Undo, Redo and the row
+// commands with their keys, in the current language.
 #pragma once
 
 // Shows the menu at x, y of the grid (-1, -1: asked from the keyboard) and

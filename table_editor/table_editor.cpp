@@ -10,9 +10,11 @@
 #include "table_editor/changed_cells.h"
 #include "table_editor/column_keys.h"
 #include "table_editor/edit_history.h"
+#include "table_editor/find_bar.h"
 #include "table_editor/go_to_row.h"
 #include "table_editor/grid_cursor.h"
 #include "table_editor/grid_menu.h"
+#include "table_editor/row_editing.h"
 #include "table_editor/table_choice.h"
 #include "table_editor/table_file.h"
 #include "table_editor/table_saving.h"
@@ -145,12 +147,26 @@ void GridKeyPressed(const tk::Event& event) {
             case 'G':
                 AskRowNumber();
                 return;
+            case 'F':
+                ShowFindBar(false);
+                return;
+            case 'H':
+                ShowFindBar(true);
+                return;
+            case tk::key::kPlus:
+                InsertRowAbove();
+                return;
+            case tk::key::kMinus:
+                DeleteRows();
+                return;
             default:
                 break;
         }
     }
     if (event.key == tk::key::kF2) {
         EditCurrentCell();
+    } else if (event.key == tk::key::kF3) {
+        (event.modifiers & tk::kShift) ? FindPrevious() : FindNext();
     } else if (event.key == tk::key::kDelete) {
         ClearBlock();
     } else {
@@ -167,6 +183,18 @@ void CommitAndMove(int key, unsigned modifiers) {
     MoveCurrentCell(key, modifiers);
     if (State().table.editByKeyboard) {
         tk::GiveFocus(Role(TableGrid));
+    }
+}
+
+// Enter in the find field finds the next cell, in the replace field replaces;
+// F3 and Shift+F3 find on; Escape closes the bar.
+void FindBarKeyReleased(const tk::Event& event) {
+    if (event.key == tk::key::kEnter) {
+        event.role == FindEdit ? FindNext() : ReplaceMatch();
+    } else if (event.key == tk::key::kF3) {
+        (event.modifiers & tk::kShift) ? FindPrevious() : FindNext();
+    } else if (event.key == tk::key::kEscape) {
+        HideFindBar();
     }
 }
 
@@ -209,6 +237,34 @@ void HandleTableEvent(const tk::Event& event) {
                 CommitAndMove(tk::key::kTab, event.modifiers);
             } else if (event.kind == LostFocus) {
                 CommitCellEdit();
+            }
+            break;
+        case FindEdit:
+        case ReplaceEdit:
+            if (event.kind == TextEdited && event.role == FindEdit) {
+                FindAsTyped();
+            } else if (event.kind == KeyReleased) {
+                FindBarKeyReleased(event);
+            }
+            break;
+        case FindNextButton:
+            if (event.kind == Clicked) {
+                FindNext();
+            }
+            break;
+        case FindPreviousButton:
+            if (event.kind == Clicked) {
+                FindPrevious();
+            }
+            break;
+        case ReplaceButton:
+            if (event.kind == Clicked) {
+                ReplaceMatch();
+            }
+            break;
+        case ReplaceAllButton:
+            if (event.kind == Clicked) {
+                ReplaceAll();
             }
             break;
         case TableSaveButton:

@@ -21,6 +21,19 @@ constexpr tk::ControlLayout kControls[] = {
     {HintButton, "HintButton", PushButton, tk::kWindowRole, 159, 420, 80, 32, true, true, true, ""},
     {OpenButton, "OpenButton", PushButton, tk::kWindowRole, 328, 421, 136, 32, true, true, true,
      ""},
+    {FindEdit, "FindEdit", EditBox, tk::kWindowRole, 420, 406, 120, 22, false, true, true, "",
+     tk::kFieldText},
+    {FindNextButton, "FindNextButton", PushButton, tk::kWindowRole, 544, 405, 100, 24, false, true,
+     true, ""},
+    {FindPreviousButton, "FindPreviousButton", PushButton, tk::kWindowRole, 648, 405, 100, 24,
+     false, true, true, ""},
+    {ReplaceEdit, "ReplaceEdit", EditBox, tk::kWindowRole, 420, 432, 120, 22, false, true, true, "",
+     tk::kFieldText},
+    {ReplaceButton, "ReplaceButton", PushButton, tk::kWindowRole, 544, 431, 100, 24, false, true,
+     true, ""},
+    {ReplaceAllButton, "ReplaceAllButton", PushButton, tk::kWindowRole, 648, 431, 100, 24, false,
+     true, true, ""},
+    {FindStatus, "FindStatus", Label, tk::kWindowRole, 28, 440, 380, 18, false, true, false, ""},
 };
 // clang-format on
 
@@ -50,4 +63,15 @@ void ArrangeTableWindow() {
     MoveTo(OpenButton, grid.left + 20, grid.height + 20);
     MoveTo(TableSaveButton, grid.left + 220, grid.height + 20);
     MoveTo(HintButton, grid.left + 320, grid.height + 20);
+    // The find bar in the free space right of HintButton, in two rows: find
+    // on the buttons' line, replace under it; the status under the buttons.
+    const int left = grid.left + 412;
+    const int top = grid.height + 20;
+    MoveTo(FindEdit, left, top);
+    MoveTo(FindNextButton, left + 124, top - 1);
+    MoveTo(FindPreviousButton, left + 228, top - 1);
+    MoveTo(ReplaceEdit, left, top + 26);
+    MoveTo(ReplaceButton, left + 124, top + 25);
+    MoveTo(ReplaceAllButton, left + 228, top + 25);
+    MoveTo(FindStatus, grid.left + 20, top + 34);
 }

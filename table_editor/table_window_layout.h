@@ -14,6 +14,15 @@ enum : int {
     TableSaveButton,
     HintButton,
     OpenButton,
+    // The find bar, shown by Ctrl+F (the replace row by Ctrl+H), right of
+    // HintButton; its status line under the buttons.
+    FindEdit,
+    FindNextButton,
+    FindPreviousButton,
+    ReplaceEdit,
+    ReplaceButton,
+    ReplaceAllButton,
+    FindStatus,
 };
 }  // namespace TableRole
 
@@ -24,5 +33,5 @@ inline tk::Control TableControl(int role) {
 // The window as it is created; handle receives every event of it.
 tk::WindowLayout TableWindowLayout(void (*handle)(const tk::Event& event));
 
-// Sizes TableGrid to the window and puts the buttons under it.
+// Sizes TableGrid to the window and puts the buttons and the find bar under it.
 void ArrangeTableWindow();

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "localisation/language_file.h"
+#include "table_editor/cell_search.h"
 #include "table_editor/go_to_row.h"
 #include "table_editor/tab_text.h"
 #include "table_editor/table_window_layout.h"
@@ -428,14 +429,22 @@ TEST_F(GridEditing, TheContextMenuOffersTheCommandsInTheCurrentLanguage) {
             headless::RightClick(Grid(), point.x, point.y);
             ASSERT_FALSE(headless::Menus().empty());
             const std::vector<tk::MenuItem> items = headless::Menus().back().items;
-            ASSERT_EQ(items.size(), 5u);
+            ASSERT_EQ(items.size(), 9u);
             const char* keys[] = {"Ctrl+C", "Ctrl+V", "Delete", "Ctrl+Z", "Ctrl+Y"};
             for (std::size_t i = 0; i < 5; ++i) {
                 EXPECT_EQ(items[i].text, ReadLanguageText(std::to_string(39 + i)) + "\t" + keys[i]);
             }
+            // The row commands, two of them with keys.
+            EXPECT_EQ(items[5].text, ReadLanguageText("54") + "\tCtrl++");
+            EXPECT_EQ(items[6].text, ReadLanguageText("55"));
+            EXPECT_EQ(items[7].text, ReadLanguageText("56"));
+            EXPECT_EQ(items[8].text, ReadLanguageText("57") + "\tCtrl+-");
             EXPECT_FALSE(ReadLanguageText("39").empty());
+            EXPECT_FALSE(ReadLanguageText("57").empty());
             EXPECT_TRUE(items[0].enabled && items[1].enabled && items[2].enabled);
             EXPECT_FALSE(items[3].enabled || items[4].enabled);  // nothing to undo or redo
+            EXPECT_TRUE(items[5].enabled && items[6].enabled && items[7].enabled &&
+                        items[8].enabled);
             // The right-click made its cell current.
             EXPECT_EQ(Current(), (tk::Cell{1, 1}));
 
@@ -547,6 +556,221 @@ TEST_F(GridEditing, BlocksCrossToLibreOfficeCalcCellByCell) {
 #endif
 
 // Tab-separated text as spreadsheets write it, and back.
+TEST_F(GridEditing, FindGoesFromCellToCellWrapsAndSaysSo) {
+    InTable([&] {
+        const tk::Control field = TableControl(FindEdit);
+        const tk::Control status = TableControl(FindStatus);
+        EXPECT_FALSE(tk::IsShown(field));
+        Click(0, 0);
+        headless::PressKey('F', tk::kControl);
+        ASSERT_TRUE(tk::IsShown(field));
+        EXPECT_TRUE(tk::IsShown(TableControl(FindNextButton)));
+        EXPECT_FALSE(tk::IsShown(TableControl(ReplaceEdit)));
+        EXPECT_EQ(tk::Text(TableControl(FindPreviousButton)), ReadLanguageText("47"));
+        EXPECT_EQ(headless::FocusedControl()->role, FindEdit);
+
+        // Found as it is typed, from the current cell on.
+        headless::Type("19");
+        EXPECT_EQ(Current(), (tk::Cell{0, 2}));
+        EXPECT_EQ(tk::Text(status), "");
+        struct Step {
+            int key;
+            unsigned modifiers;
+            tk::Cell expected;
+            const char* status;  // the MessageKey shown, or none
+        };
+        const Step steps[] = {
+            {key::kEnter, 0, {1, 2}, nullptr},
+            {key::kF3, 0, {2, 2}, nullptr},
+            {key::kF3, 0, {0, 2}, "51"},
+            {key::kF3, tk::kShift, {2, 2}, "52"},
+            {key::kF3, tk::kShift, {1, 2}, nullptr},
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::to_string(step.key) + " " + std::to_string(step.modifiers));
+            headless::PressKey(step.key, step.modifiers);
+            EXPECT_EQ(Current(), step.expected);
+            EXPECT_EQ(tk::Text(status), step.status ? ReadLanguageText(step.status) : "");
+        }
+        // Not found: said on the status line, no box, the current cell stays.
+        const std::size_t messages = headless::Messages().size();
+        headless::Type("x");
+        EXPECT_EQ(Current(), (tk::Cell{1, 2}));
+        EXPECT_EQ(tk::Text(status), ReadLanguageText("50"));
+        EXPECT_EQ(headless::Messages().size(), messages);
+
+        // Letters without regard to case, Chinese exactly; the buttons. Ctrl+F
+        // again selects the field's text, to be typed over.
+        headless::Focus(Grid());
+        headless::PressKey('F', tk::kControl);
+        headless::Type("pUZ");
+        EXPECT_EQ(Current(), (tk::Cell{2, 0}));
+        headless::Focus(Grid());
+        headless::PressKey('F', tk::kControl);
+        headless::Type(kAction.substr(2));  // "作"
+        EXPECT_EQ(Current(), (tk::Cell{0, 0}));
+        headless::Click(TableControl(FindNextButton));
+        EXPECT_EQ(Current(), (tk::Cell{0, 0}));
+        EXPECT_EQ(tk::Text(status), ReadLanguageText("51"));
+
+        // Escape in the field hides the bar; F3 on the grid goes on finding.
+        headless::Focus(field);
+        headless::PressKey(key::kEscape);
+        EXPECT_FALSE(tk::IsShown(field));
+        EXPECT_FALSE(tk::IsShown(status));
+        EXPECT_EQ(headless::FocusedControl()->role, TableGrid);
+        headless::PressKey(key::kDown);
+        headless::PressKey(key::kF3);
+        EXPECT_EQ(Current(), (tk::Cell{0, 0}));
+    });
+}
+
+TEST_F(GridEditing, ReplaceAndReplaceAllAreStepsOfTheHistory) {
+    InTable([&] {
+        Click(0, 0);
+        headless::PressKey('H', tk::kControl);
+        ASSERT_TRUE(tk::IsShown(TableControl(ReplaceEdit)));
+        EXPECT_EQ(headless::FocusedControl()->role, FindEdit);
+        headless::Type("19");
+        headless::Focus(TableControl(ReplaceEdit));
+        headless::Type("2;0");  // a cell cannot hold ";": refused as it is typed
+        EXPECT_EQ(tk::Text(TableControl(ReplaceEdit)), "20");
+
+        // Replace: the current cell's text, then on to the next match.
+        headless::PressKey(key::kEnter);
+        EXPECT_EQ(Cell(0, 2), "2076");
+        EXPECT_EQ(Current(), (tk::Cell{1, 2}));
+        // Replace all in a block: only its cells.
+        Click(1, 1);
+        Click(1, 2, tk::kShift);
+        headless::Click(TableControl(ReplaceAllButton));
+        EXPECT_EQ(Cell(1, 2), "2080");
+        EXPECT_EQ(Cell(2, 2), "1990");
+        EXPECT_EQ(tk::Text(TableControl(FindStatus)),
+                  FillMarks(ReadLanguageText("53"), {{"{count}", "1"}}));
+        // Replace all in the table, one step for Ctrl+Z.
+        Click(0, 0);
+        headless::PressKey('F', tk::kControl);
+        headless::Type("0");
+        headless::Click(TableControl(ReplaceAllButton));
+        EXPECT_EQ(Cell(0, 2), "22076");
+        EXPECT_EQ(Cell(1, 2), "220820");
+        EXPECT_EQ(Cell(2, 2), "19920");
+        EXPECT_EQ(tk::Text(TableControl(FindStatus)),
+                  FillMarks(ReadLanguageText("53"), {{"{count}", "3"}}));
+        headless::Focus(Grid());
+        headless::PressKey('Z', tk::kControl);
+        EXPECT_EQ(Cell(0, 2), "2076");
+        EXPECT_EQ(Cell(1, 2), "2080");
+        EXPECT_EQ(Cell(2, 2), "1990");
+        EXPECT_EQ(Block(), (tk::CellBlock{{0, 2}, {2, 2}}));
+        Save();
+    });
+    EXPECT_EQ(
+        folder.Read("data/genres1.txt"),
+        "name;gameplay;start;\r\n" + kAction + ";9;2076;\r\nSport;7;2080;\r\nPuzzle;5;1990;\r\n");
+}
+
+TEST(CellSearch, MatchesWholeCharactersLettersInAnyCase) {
+    const std::string action = kAction;     // "动作": B6 AF D7 F7
+    const std::string trailA = "\x81\x41";  // a character whose second byte is "A"
+    struct Case {
+        std::string rowText;
+        std::string needle;
+        int first;
+        int expected;
+    };
+    const Case cases[] = {
+        {"x;Sport;", "SPORT", 0, 1},
+        {"x;Sport;", "port", 0, 1},
+        {"x;Sport;", "port", 2, -1},
+        {action + ";", action.substr(0, 2), 0, 0},   // "动"
+        {action + ";", action.substr(1, 2), 0, -1},  // the end of one and start of the other
+        {trailA + ";", "A", 0, -1},                  // never the second byte alone
+        {trailA + ";", "a", 0, -1},
+        {trailA + "a;", "A", 0, 0},
+        {trailA + ";", "\x81", 0, -1},  // never the first byte alone
+        {"x\xB6;A;", "A", 0, 1},        // a cut character ends at its cell
+        {"a;b;", ";", 0, -1},
+        {"a;b;", "", 0, -1},
+        {";;abc;", "C", 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rowText + " / " + c.needle);
+        EXPECT_EQ(FindInRow(c.rowText, c.needle, c.first), c.expected);
+    }
+    EXPECT_EQ(ReplaceInCell("aXA" + trailA, "a", "b"), "bXb" + trailA);
+    EXPECT_EQ(ReplaceInCell(action + action, action.substr(2), "Q"),
+              action.substr(0, 2) + "Q" + action.substr(0, 2) + "Q");
+}
+
+TEST_F(GridEditing, RowsAreInsertedDuplicatedAndDeletedWithTheirExtraFields) {
+    const std::string table = "name;gameplay;\r\nA;1;xa;\r\nB;2;\r\nC;3;xc1;xc2;\r\n";
+    folder.Write("data/genres1.txt", table);
+    InTable([&] {
+        const tk::Control window = TableControl(TableEditorWindow);
+        const std::string title = tk::Text(window);
+        // Ctrl+"+" puts an empty row above the current one.
+        Click(1, 1);
+        headless::PressKey(key::kPlus, tk::kControl);
+        ASSERT_EQ(tk::RowCount(Grid()), 4);
+        EXPECT_EQ(Cell(1, 0), "");
+        EXPECT_EQ(Cell(2, 0), "B");
+        EXPECT_EQ(Current(), (tk::Cell{1, 1}));
+        EXPECT_EQ(tk::Text(window), "*" + title);
+        // A changed cell keeps its mark as its row moves.
+        Click(3, 1);
+        headless::Type("9");
+        headless::PressKey(key::kEnter);
+        // The menu: rows B and C duplicated below C, then one below all.
+        Click(2, 0);
+        Click(3, 0, tk::kShift);
+        headless::ChooseInNextMenu(7);
+        const tk::Point point = CellPoint(2, 0);
+        headless::RightClick(Grid(), point.x, point.y);
+        ASSERT_EQ(tk::RowCount(Grid()), 6);
+        EXPECT_EQ(Cell(4, 0), "B");
+        EXPECT_EQ(Cell(5, 1), "9");
+        EXPECT_EQ(Block(), (tk::CellBlock{{4, 0}, {5, 0}}));
+        Click(5, 0);
+        headless::ChooseInNextMenu(6);
+        const tk::Point last = CellPoint(5, 0);
+        headless::RightClick(Grid(), last.x, last.y);
+        ASSERT_EQ(tk::RowCount(Grid()), 7);
+        // Ctrl+"-" deletes the selected rows: A and the empty one.
+        Click(0, 0);
+        Click(1, 1, tk::kShift);
+        headless::PressKey(key::kMinus, tk::kControl);
+        ASSERT_EQ(tk::RowCount(Grid()), 5);
+        EXPECT_EQ(Cell(0, 0), "B");
+        EXPECT_TRUE(tk::IsCellMarked(Grid(), 1, 1));
+        EXPECT_FALSE(tk::IsCellMarked(Grid(), 3, 1));
+        Save();
+        EXPECT_EQ(folder.Read("data/genres1.txt"),
+                  "name;gameplay;\r\nB;2;\r\nC;9;xc1;xc2;\r\nB;2;\r\nC;9;xc1;xc2;\r\n;;\r\n");
+        EXPECT_EQ(tk::Text(window), title);
+
+        // Undone step by step back to the file as it was loaded.
+        Click(0, 0);
+        for (int step = 0; step < 5; ++step) {
+            headless::PressKey('Z', tk::kControl);
+        }
+        EXPECT_EQ(tk::RowCount(Grid()), 3);
+        EXPECT_TRUE(tk::IsCellMarked(Grid(), 2, 1));  // "3" again, "9" in the saved file
+        EXPECT_EQ(tk::Text(window), "*" + title);
+        Save();
+        EXPECT_EQ(folder.Read("data/genres1.txt"), table);
+        // Redone up to the first save: the rows deleted again keep nothing
+        // of the marks they had before that save.
+        Click(0, 0);
+        for (int step = 0; step < 5; ++step) {
+            headless::PressKey('Y', tk::kControl);
+        }
+        EXPECT_EQ(tk::RowCount(Grid()), 5);
+        EXPECT_EQ(Cell(1, 1), "9");
+    });
+}
+
 TEST(TabText, SplitsAsSpreadsheetsWriteIt) {
     using Rows = std::vector<std::vector<std::string>>;
     struct Case {

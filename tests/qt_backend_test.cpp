@@ -745,9 +745,11 @@ TEST_F(QtBackend, BlocksTheClipboardAndTheMenu) {
         // Through the window, as the window system delivers a click.
         QTest::mouseClick(table->windowHandle(), Qt::RightButton, {},
                           grid->viewport()->mapTo(table, centre(1, 2)));
-        EXPECT_EQ(items,
-                  QStringList({Utf8("复制\tCtrl+C"), Utf8("粘贴\tCtrl+V"), Utf8("清除\tDelete"),
-                               Utf8("撤销\tCtrl+Z"), Utf8("重做\tCtrl+Y")}));
+        EXPECT_EQ(
+            items,
+            QStringList({Utf8("复制\tCtrl+C"), Utf8("粘贴\tCtrl+V"), Utf8("清除\tDelete"),
+                         Utf8("撤销\tCtrl+Z"), Utf8("重做\tCtrl+Y"), Utf8("在上方插入行\tCtrl++"),
+                         Utf8("在下方插入行"), Utf8("复制所选行"), Utf8("删除所选行\tCtrl+-")}));
         EXPECT_EQ(text(1, 2), Utf8("竞速"));
 
         // From the keyboard it opens at the current cell; Escape closes it.

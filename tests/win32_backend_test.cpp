@@ -952,12 +952,17 @@ TEST_F(GridOnWin32, KeysClipboardUndoAndTheMenu) {
     EXPECT_EQ(RunProgram(folder.ProgramFile()), 0);
     EXPECT_TRUE(Script::Done());
     Hold({VK_CONTROL, VK_SHIFT}, false);
-    const std::vector<std::string> expected = {
-        ReadLanguageText("39") + "\tCtrl+C", ReadLanguageText("40") + "\tCtrl+V",
-        ReadLanguageText("41") + "\tDelete", ReadLanguageText("42") + "\tCtrl+Z",
-        ReadLanguageText("43") + "\tCtrl+Y"};
+    const std::vector<std::string> expected = {ReadLanguageText("39") + "\tCtrl+C",
+                                               ReadLanguageText("40") + "\tCtrl+V",
+                                               ReadLanguageText("41") + "\tDelete",
+                                               ReadLanguageText("42") + "\tCtrl+Z",
+                                               ReadLanguageText("43") + "\tCtrl+Y",
+                                               ReadLanguageText("54") + "\tCtrl++",
+                                               ReadLanguageText("55"),
+                                               ReadLanguageText("56"),
+                                               ReadLanguageText("57") + "\tCtrl+-"};
     EXPECT_EQ(items, expected);
-    EXPECT_EQ(grayed, (std::vector<bool>{false, false, false, false, false}));
+    EXPECT_EQ(grayed, (std::vector<bool>(9, false)));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 namespace tk {
 namespace {
@@ -61,7 +62,8 @@ std::unique_ptr<char[]> MakeBlock(std::span<const std::string_view> cells) {
         // The run of cells from first on that follow each other with one byte between.
         std::size_t last = first;
         while (last + 1 < cells.size() && cells[last].data() != nullptr &&
-               cells[last + 1].data() == cells[last].data() + cells[last].size() + 1) {
+               cells[last + 1].data() == cells[last].data() + cells[last].size() + 1 &&
+               cells[last].data()[cells[last].size()] == ';') {
             ++last;
         }
         const char* from = cells[first].data();
@@ -110,6 +112,47 @@ void GridRows::ReadRow(int row, int count, std::vector<std::string_view>& cells)
         cells[c] = std::string_view(bytes + begin, end - begin);
         begin = end + 1;
     }
+}
+
+std::string_view GridRows::Text(int row) const {
+    if (row < 0 || row >= Count()) {
+        return {};
+    }
+    const char* block = rows_[static_cast<std::size_t>(row)].get();
+    const std::size_t cells = Number(block, 0);
+    // Every cell is followed by one byte: the last end plus one.
+    return {CellBytes(block), cells == 0 ? 0 : Number(block, cells) + 1};
+}
+
+GridRows GridRows::Take(int first, int count) {
+    GridRows taken;
+    first = std::clamp(first, 0, Count());
+    count = std::clamp(count, 0, Count() - first);
+    const auto begin = rows_.begin() + first;
+    taken.rows_.assign(std::make_move_iterator(begin), std::make_move_iterator(begin + count));
+    rows_.erase(begin, begin + count);
+    MoveMarks(first, -count);
+    return taken;
+}
+
+void GridRows::Put(int at, GridRows& rows) {
+    at = std::clamp(at, 0, Count());
+    MoveMarks(at, rows.Count());
+    rows_.insert(rows_.begin() + at, std::make_move_iterator(rows.rows_.begin()),
+                 std::make_move_iterator(rows.rows_.end()));
+    rows.Clear();
+}
+
+void GridRows::MoveMarks(int first, int delta) {
+    std::set<std::pair<int, int>> moved;
+    for (auto at = marked_.lower_bound({first, 0}); at != marked_.end();) {
+        const auto [row, column] = *at;
+        at = marked_.erase(at);
+        if (row + delta >= first) {
+            moved.insert({row + delta, column});
+        }
+    }
+    marked_.merge(moved);
 }
 
 void GridRows::Append(std::span<const std::string_view> cells) {

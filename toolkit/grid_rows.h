@@ -21,7 +21,15 @@ public:
     int CellCount(int row) const;
     // The first count cells of a row, empty ones past its end.
     void ReadRow(int row, int count, std::vector<std::string_view>& cells) const;
+    // The row's cells back to back, each followed by a ";", which no cell holds.
+    std::string_view Text(int row) const;
     void Append(std::span<const std::string_view> cells);
+    // Moves count rows from first on out into the rows returned; the rows
+    // below move up with their marks, the moved rows' marks are dropped.
+    GridRows Take(int first, int count);
+    // Moves every row of rows in before row at; the rows from at on move down
+    // with their marks. rows is left empty.
+    void Put(int at, GridRows& rows);
     void Set(int row, int column, std::string_view text);
     // Marks are kept for the marked cells alone.
     void SetMarked(int row, int column, bool marked);
@@ -32,6 +40,10 @@ public:
     }
 
 private:
+    // Moves the marks of rows from first on by delta rows, dropping those of
+    // rows first to first - delta - 1 when delta is negative.
+    void MoveMarks(int first, int delta);
+
     std::vector<std::unique_ptr<char[]>> rows_;
     std::set<std::pair<int, int>> marked_;
 };

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "toolkit/grid_rows.h"
+
 namespace tk {
 
 enum class ControlKind { GroupBox, DropDownList, EditBox, PushButton, Label, ReportView };
@@ -69,6 +71,9 @@ enum class EventKind {
     Pressed,
     Dragged,
     MenuAsked,
+    // Edit boxes: the user changed the text (typing, deleting, pasting, an
+    // input method); never raised when the program sets it.
+    TextEdited,
 };
 
 // Keys held with a key or a mouse button.
@@ -92,6 +97,9 @@ constexpr int kRight = 39;
 constexpr int kDown = 40;
 constexpr int kDelete = 46;
 constexpr int kF2 = 113;
+constexpr int kF3 = 114;
+constexpr int kPlus = 187;   // the "+" key, on the main keys or the number pad
+constexpr int kMinus = 189;  // the "-" key, on the main keys or the number pad
 }  // namespace key
 
 struct Event {
@@ -100,7 +108,7 @@ struct Event {
     int key = 0;  // KeyPressed and KeyReleased: the key code
     int x = 0;    // DoubleClicked, Pressed, Dragged, MenuAsked: the point in the control's
     int y = 0;    // client area (MenuAsked from the keyboard: -1, -1)
-    unsigned modifiers = 0;  // KeyPressed, Pressed: Modifier flags
+    unsigned modifiers = 0;  // KeyPressed, KeyReleased, Pressed: Modifier flags
     std::string text = {};   // TextTyped: the text, in the program's code page
 };
 
@@ -174,6 +182,15 @@ int ColumnWidth(Control grid, int column);
 // Adds a row at the bottom, its cells from the left.
 void AppendRow(Control grid, std::span<const std::string_view> cells);
 int RowCount(Control grid);
+// One row's cells back to back, each followed by a ";", which no cell holds:
+// a whole row to search at once. It stays valid until the grid next changes.
+std::string_view RowText(Control grid, int row);
+// Moves count rows from first on out of the grid, with their marks dropped;
+// the rows below move up.
+GridRows TakeRows(Control grid, int first, int count);
+// Moves rows into the grid before row at (the row count: at the bottom); the
+// rows from at on move down with their marks. rows is left empty.
+void PutRows(Control grid, int at, GridRows& rows);
 std::string CellText(Control grid, int row, int column);
 void SetCellText(Control grid, int row, int column, const std::string& text);
 // The texts of one row's cells in all columns, into cells. They stay valid

@@ -385,6 +385,22 @@ int RowCount(Control grid) {
     return state ? state->rows.Count() : 0;
 }
 
+std::string_view RowText(Control grid, int row) {
+    const ControlState* state = FindGrid(grid);
+    return state ? state->rows.Text(row) : std::string_view();
+}
+
+GridRows TakeRows(Control grid, int first, int count) {
+    ControlState* state = FindGrid(grid);
+    return state ? state->rows.Take(first, count) : GridRows();
+}
+
+void PutRows(Control grid, int at, GridRows& rows) {
+    if (ControlState* state = FindGrid(grid)) {
+        state->rows.Put(at, rows);
+    }
+}
+
 std::string CellText(Control grid, int row, int column) {
     const ControlState* state = FindGrid(grid);
     return state ? std::string(state->rows.Cell(row, column)) : std::string();
@@ -634,6 +650,7 @@ void Type(const std::string& text) {
         }
         state->text.append(text, i, CharLength(text, i));
     }
+    Raise(Sys().focus->window, {EventKind::TextEdited, Sys().focus->role});
 }
 
 void ReleaseKey(int code) {

@@ -110,6 +110,30 @@ public:
             emit dataChanged(index(row, column), index(row, column), {Qt::DisplayRole});
         }
     }
+    GridRows TakeRows(int first, int count) {
+        Publish();
+        first = std::clamp(first, 0, published_);
+        count = std::clamp(count, 0, published_ - first);
+        if (count == 0) {
+            return {};
+        }
+        beginRemoveRows({}, first, first + count - 1);
+        GridRows taken = rows_.Take(first, count);
+        published_ = rows_.Count();
+        endRemoveRows();
+        return taken;
+    }
+    void PutRows(int at, GridRows& rows) {
+        Publish();
+        at = std::clamp(at, 0, published_);
+        if (rows.Count() == 0) {
+            return;
+        }
+        beginInsertRows({}, at, at + rows.Count() - 1);
+        rows_.Put(at, rows);
+        published_ = rows_.Count();
+        endInsertRows();
+    }
     // Shows the view every row appended so far.
     void Publish() {
         publishQueued_ = false;
@@ -379,6 +403,22 @@ void AppendRow(Control grid, std::span<const std::string_view> cells) {
 int RowCount(Control grid) {
     const GridModel* model = Model(GridView(grid));
     return model ? model->Rows().Count() : 0;
+}
+
+std::string_view RowText(Control grid, int row) {
+    const GridModel* model = Model(GridView(grid));
+    return model ? model->Rows().Text(row) : std::string_view();
+}
+
+GridRows TakeRows(Control grid, int first, int count) {
+    GridModel* model = Model(GridView(grid));
+    return model ? model->TakeRows(first, count) : GridRows();
+}
+
+void PutRows(Control grid, int at, GridRows& rows) {
+    if (GridModel* model = Model(GridView(grid))) {
+        model->PutRows(at, rows);
+    }
 }
 
 std::string CellText(Control grid, int row, int column) {

@@ -228,6 +228,13 @@ int KeyCode(const QKeyEvent* event) {
             return key::kDelete;
         case Qt::Key_F2:
             return key::kF2;
+        case Qt::Key_F3:
+            return key::kF3;
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+            return key::kPlus;
+        case Qt::Key_Minus:
+            return key::kMinus;
         default:
             // Letters and digits have the same codes in both.
             return event->key() < 128 ? event->key() : 0;
@@ -279,8 +286,9 @@ protected:
             }
             case QEvent::KeyRelease:
                 if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
-                    Raise(window_,
-                          {EventKind::KeyReleased, role_, KeyCode(static_cast<QKeyEvent*>(event))});
+                    const auto* key = static_cast<QKeyEvent*>(event);
+                    Raise(window_, {EventKind::KeyReleased, role_, KeyCode(key), 0, 0,
+                                    Modifiers(key->modifiers())});
                 }
                 break;
             default:
@@ -361,6 +369,10 @@ QWidget* MakeControl(int window, const ControlLayout& layout, QWidget* parent) {
             }
             edit->installEventFilter(
                 new EditEvents(window, layout.role, (layout.style & kOwnTabKey) != 0, edit));
+            // textEdited comes from the user only, never from setText.
+            QObject::connect(edit, &QLineEdit::textEdited, edit, [window, role = layout.role] {
+                Raise(window, {EventKind::TextEdited, role});
+            });
             return edit;
         }
         case ControlKind::PushButton: {

@@ -18,7 +18,7 @@ Grid* GridOf(Control control) {
     return found ? found->grid.get() : nullptr;
 }
 
-// Lets the list view know of every row appended so far.
+// Lets the list view know of every row appended, taken out or put in so far.
 void ShowAppendedRows(const Win32Control& control) {
     Grid& grid = *control.grid;
     if (grid.shownRows != grid.rows.Count()) {
@@ -81,11 +81,22 @@ bool IsGridKey(WPARAM key) {
         case VK_DOWN:
         case VK_DELETE:
         case VK_F2:
+        case VK_F3:
+        case VK_OEM_PLUS:
+        case VK_OEM_MINUS:
+        case VK_ADD:
+        case VK_SUBTRACT:
             return true;
         default:
             // Letters, as Ctrl+C and the like.
             return key >= 'A' && key <= 'Z';
     }
+}
+
+// The program's code of a grid key: the number pad's "+" and "-" are the
+// main keys'.
+int GridKeyCode(WPARAM key) {
+    return key == VK_ADD ? key::kPlus : key == VK_SUBTRACT ? key::kMinus : static_cast<int>(key);
 }
 
 // A character typed on the grid, in the program's code page; false while it
@@ -138,15 +149,15 @@ LRESULT CALLBACK GridProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
     switch (message) {
         case WM_KEYDOWN:
             if (IsGridKey(wParam)) {
-                RaiseFrom(hwnd, {EventKind::KeyPressed, 0, static_cast<int>(wParam), 0, 0,
-                                 HeldModifiers()});
+                RaiseFrom(hwnd,
+                          {EventKind::KeyPressed, 0, GridKeyCode(wParam), 0, 0, HeldModifiers()});
                 return 0;
             }
             break;
         case WM_KEYUP:
             if (IsGridKey(wParam)) {
-                RaiseFrom(hwnd, {EventKind::KeyReleased, 0, static_cast<int>(wParam), 0, 0,
-                                 HeldModifiers()});
+                RaiseFrom(hwnd,
+                          {EventKind::KeyReleased, 0, GridKeyCode(wParam), 0, 0, HeldModifiers()});
                 return 0;
             }
             break;
@@ -371,6 +382,30 @@ void AppendRow(Control grid, std::span<const std::string_view> cells) {
 int RowCount(Control grid) {
     const Grid* state = GridOf(grid);
     return state ? state->rows.Count() : 0;
+}
+
+std::string_view RowText(Control grid, int row) {
+    const Grid* state = GridOf(grid);
+    return state ? state->rows.Text(row) : std::string_view();
+}
+
+GridRows TakeRows(Control grid, int first, int count) {
+    Win32Control* found = FindControl(grid);
+    if (found == nullptr || !found->grid) {
+        return {};
+    }
+    GridRows taken = found->grid->rows.Take(first, count);
+    ShowAppendedRows(*found);
+    return taken;
+}
+
+void PutRows(Control grid, int at, GridRows& rows) {
+    Win32Control* found = FindControl(grid);
+    if (found == nullptr || !found->grid) {
+        return;
+    }
+    found->grid->rows.Put(at, rows);
+    ShowAppendedRows(*found);
 }
 
 std::string CellText(Control grid, int row, int column) {

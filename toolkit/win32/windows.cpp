@@ -22,6 +22,9 @@ constexpr int kDropDownTotalHeight = 160;
 // The icon in the program's resources.
 constexpr int kIconResource = 1;
 
+// While the program sets a text, the edit box's changes are not the user's.
+bool settingText = false;
+
 // The program's number of the top-level window that holds hwnd, 0 for none.
 int WindowNumberOf(HWND hwnd) {
     const HWND root = GetAncestor(hwnd, GA_ROOT);
@@ -88,6 +91,8 @@ void OnCommand(Win32Window& window, WPARAM wParam, LPARAM lParam) {
                 Raise(number, {EventKind::GotFocus, role});
             } else if (HIWORD(wParam) == EN_KILLFOCUS) {
                 Raise(number, {EventKind::LostFocus, role});
+            } else if (HIWORD(wParam) == EN_CHANGE && !settingText) {
+                Raise(number, {EventKind::TextEdited, role});
             }
             break;
         default:
@@ -250,7 +255,8 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
             break;
         case WM_KEYUP: {
             const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
-            RaiseFrom(hwnd, {EventKind::KeyReleased, 0, static_cast<int>(wParam)});
+            RaiseFrom(hwnd,
+                      {EventKind::KeyReleased, 0, static_cast<int>(wParam), 0, 0, HeldModifiers()});
             return result;
         }
         default:
@@ -701,7 +707,10 @@ void SetText(Control control, const std::string& text) {
     if (hwnd == nullptr) {
         return;
     }
+    // The edit box's EN_CHANGE comes from the program here, not the user.
+    settingText = true;
     SetWindowTextA(hwnd, text.c_str());
+    settingText = false;
     Win32Control* found = control.role == kWindowRole ? nullptr : FindControl(control);
     if (found != nullptr && found->layout.kind == ControlKind::EditBox) {
         found->bytes = text;

@@ -1,0 +1,19 @@
+// Finding a text in the grid's cells and replacing it, character by character
+// in the program's code page: ASCII letters match without regard to case,
+// every other character exactly, and a match never starts or ends inside a
+// two-byte character.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Whether needle occurs in cell at byte at, which starts a character.
+bool MatchesAt(std::string_view cell, std::size_t at, std::string_view needle);
+
+// The first column from column first on whose cell holds needle, or -1.
+// rowText is the row's cells, each followed by a ";" (no cell holds one).
+int FindInRow(std::string_view rowText, std::string_view needle, int first);
+
+// cell with every occurrence of needle replaced, from the left.
+std::string ReplaceInCell(std::string_view cell, std::string_view needle,
+                          std::string_view replacement);
