@@ -770,6 +770,107 @@ TEST_F(QtBackend, BlocksTheClipboardAndTheMenu) {
               "name;gameplay;start;\r\n\xB6\xAF\xD7\xF7;9;1976;\r\nSport;7;1980;\r\n");
 }
 
+// The find bar with the keys and an input method, the row keys, the menu's
+// row commands, and a column fitted to its text by a double-click on the
+// divider at the right of its title.
+TEST_F(QtBackend, FindBarRowKeysAndColumnsFittedToTheirText) {
+    folder.Write("data/genres1.txt",
+                 "name;gameplay;start;\r\n\xB6\xAF\xD7\xF7;9;1976;\r\n"
+                 "Sport;7;1980;\r\nA genre with a long name;5;1990;x;\r\n");
+    Start();
+    InTable("RatingButton", [&](QWidget* table) {
+        auto* grid = table->findChild<QTableView*>("TableGrid");
+        const auto index = [grid](int row, int column) {
+            return grid->model()->index(row, column);
+        };
+        const auto centre = [&](int row, int column) {
+            return grid->visualRect(index(row, column)).center();
+        };
+        const auto text = [&](int row, int column) { return index(row, column).data().toString(); };
+        auto* field = table->findChild<QLineEdit*>("FindEdit");
+        auto* status = table->findChild<QLabel*>("FindStatus");
+        Activate(table);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre(0, 0));
+        EXPECT_FALSE(field->isVisible());
+        QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
+        ASSERT_TRUE(field->isVisible());
+        EXPECT_TRUE(field->hasFocus());
+        EXPECT_FALSE(table->findChild<QWidget*>("ReplaceEdit")->isVisible());
+        // Right of HintButton on the buttons' line, within the grid's width.
+        const QRect hint = table->findChild<QWidget*>("HintButton")->geometry();
+        const auto* previous = table->findChild<QPushButton*>("FindPreviousButton");
+        EXPECT_GT(field->geometry().left(), hint.right());
+        EXPECT_EQ(field->geometry().top(), hint.top());
+        EXPECT_LE(previous->geometry().right(), grid->geometry().right());
+        EXPECT_EQ(previous->text(), Utf8("查找上一个"));
+        EXPECT_TRUE(status->isVisible());
+
+        QTest::keyClicks(field, "19");
+        EXPECT_EQ(grid->currentIndex(), index(0, 2));
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(grid->currentIndex(), index(1, 2));
+        QTest::keyClick(field, Qt::Key_F3);
+        QTest::keyClick(field, Qt::Key_F3);
+        EXPECT_EQ(grid->currentIndex(), index(0, 2));
+        EXPECT_EQ(status->text(), Utf8("已到表尾，从表头继续查找"));
+        QTest::keyClick(field, Qt::Key_F3, Qt::ShiftModifier);
+        EXPECT_EQ(grid->currentIndex(), index(2, 2));
+        EXPECT_EQ(status->text(), Utf8("已到表头，从表尾继续查找"));
+        // Chinese from an input method is found as it is committed.
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QInputMethodEvent typed;
+        typed.setCommitString(Utf8("作"));
+        QApplication::sendEvent(field, &typed);
+        EXPECT_EQ(grid->currentIndex(), index(0, 0));
+        QTest::keyClicks(field, "x");
+        EXPECT_EQ(status->text(), Utf8("未找到"));
+        EXPECT_EQ(grid->currentIndex(), index(0, 0));
+        QTest::keyClick(field, Qt::Key_Escape);
+        EXPECT_FALSE(field->isVisible());
+        EXPECT_TRUE(grid->hasFocus());
+
+        // Ctrl+"+" puts an empty row above the current one, Ctrl+"-" deletes it.
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre(1, 0));
+        QTest::keyClick(grid, Qt::Key_Plus, Qt::ControlModifier);
+        ASSERT_EQ(grid->model()->rowCount(), 4);
+        EXPECT_EQ(text(1, 0), QString());
+        EXPECT_EQ(text(2, 0), Utf8("Sport"));
+        EXPECT_EQ(grid->currentIndex(), index(1, 0));
+        EXPECT_TRUE(table->windowTitle().startsWith('*'));
+        QTest::keyClick(grid, Qt::Key_Minus, Qt::ControlModifier);
+        ASSERT_EQ(grid->model()->rowCount(), 3);
+        EXPECT_EQ(text(1, 0), Utf8("Sport"));
+        // The last row duplicated from the menu, chosen with the mouse.
+        WhenMenuShows([&](QMenu* menu) {
+            QAction* duplicate = menu->actions().at(7);
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(duplicate).center());
+        });
+        QTest::mouseClick(table->windowHandle(), Qt::RightButton, {},
+                          grid->viewport()->mapTo(table, centre(2, 1)));
+        ASSERT_EQ(grid->model()->rowCount(), 4);
+        EXPECT_EQ(text(3, 0), text(2, 0));
+        EXPECT_EQ(grid->currentIndex(), index(3, 1));
+
+        // A double-click on the divider right of the first title fits the
+        // column to its widest text; the other columns keep their widths.
+        QHeaderView* header = grid->horizontalHeader();
+        ASSERT_EQ(header->sectionSize(0), 70);
+        const QPoint divider(header->sectionViewportPosition(0) + header->sectionSize(0) - 1,
+                             header->height() / 2);
+        QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, divider);
+        const int widest = grid->fontMetrics().horizontalAdvance(text(3, 0));
+        EXPECT_GE(header->sectionSize(0), widest);
+        EXPECT_LE(header->sectionSize(0), widest + 40);
+        EXPECT_EQ(header->sectionSize(1), 70);
+
+        AnswerNextMessageBox();
+        QTest::mouseClick(table->findChild<QPushButton*>("TableSaveButton"), Qt::LeftButton);
+    });
+    EXPECT_EQ(folder.Read("data/genres1.txt"),
+              "name;gameplay;start;\r\n\xB6\xAF\xD7\xF7;9;1976;\r\nSport;7;1980;\r\n"
+              "A genre with a long name;5;1990;x;\r\nA genre with a long name;5;1990;x;\r\n");
+}
+
 TEST_F(QtBackend, OpenDialogChoosesATableAndItsFolder) {
     folder.Write("data/3/trainings.txt", "name;costs;\r\nCourse;100;\r\n");
     Start();

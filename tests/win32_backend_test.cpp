@@ -966,3 +966,137 @@ TEST_F(GridOnWin32, KeysClipboardUndoAndTheMenu) {
 }
 
 }  // namespace
+
+// The find bar with typed characters and F3, the row keys with Ctrl held,
+// Duplicate rows chosen in the real menu with its keys, and a double-click
+// on a column title's divider fitting the column to its text.
+TEST_F(GridOnWin32, FindBarRowKeysAndColumnsFittedToTheirText) {
+    using namespace TableRole;
+    const auto field = [] { return Handle(TableControl(FindEdit)); };
+    const auto status = [] {
+        char text[128] = "";
+        GetWindowTextA(Handle(TableControl(FindStatus)), text, sizeof text);
+        return std::string(text);
+    };
+    const auto header = [] {
+        return reinterpret_cast<HWND>(SendMessageA(Grid(), LVM_GETHEADER, 0, 0));
+    };
+    int fitted = 0;
+    int textWidth = 0;
+    Script script(InGenresTable({
+        [&] {
+            ClickCell(0, 0);
+            return true;
+        },
+        [&] { return GetFocus() == Grid(); },
+        [&] {
+            EXPECT_FALSE(IsWindowVisible(field()));
+            Hold({VK_CONTROL}, true);
+            Key(Grid(), 'F');
+            return true;
+        },
+        [&] { return IsWindowVisible(field()) && GetFocus() == field(); },
+        [&] {
+            Hold({VK_CONTROL}, false);
+            RECT hint{}, found{};
+            GetWindowRect(Handle(TableControl(HintButton)), &hint);
+            GetWindowRect(Handle(TableControl(FindPreviousButton)), &found);
+            EXPECT_GT(found.left, hint.right);
+            EXPECT_TRUE(IsWindowVisible(Handle(TableControl(FindStatus))));
+            PostMessageA(field(), WM_CHAR, '3', 0);
+            PostMessageA(field(), WM_CHAR, '7', 0);
+            return true;
+        },
+        // Found as it is typed: "Genre37", from the current cell on.
+        [&] { return SelectedRow() == 37; },
+        [&] {
+            EXPECT_EQ(status(), "");
+            Key(field(), VK_F3);  // the only match: found again from the top
+            return true;
+        },
+        [&] { return status() == ReadLanguageText("51"); },
+        [&] {
+            EXPECT_EQ(SelectedRow(), 37);
+            PostMessageA(field(), WM_CHAR, 'x', 0);
+            return true;
+        },
+        [&] { return status() == ReadLanguageText("50"); },
+        [&] {
+            Key(field(), VK_ESCAPE);
+            return true;
+        },
+        [&] { return !IsWindowVisible(field()) && GetFocus() == Grid(); },
+        [&] {
+            ClickCell(1, 0);
+            Hold({VK_CONTROL}, true);
+            Key(Grid(), VK_OEM_PLUS);
+            return true;
+        },
+        [&] { return tk::RowCount(TableControl(TableGrid)) == 41; },
+        [&] {
+            EXPECT_EQ(Cell(1, 0), "");
+            EXPECT_EQ(Cell(2, 0), "Genre1");
+            EXPECT_EQ(SelectedRow(), 1);
+            Key(Grid(), VK_SUBTRACT);  // the number pad's "-"
+            return true;
+        },
+        [&] { return tk::RowCount(TableControl(TableGrid)) == 40; },
+        [&] {
+            Hold({VK_CONTROL}, false);
+            EXPECT_EQ(Cell(1, 0), "Genre1");
+            const POINT point = CellCentre(2, 0);
+            PostMessageA(Grid(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(point.x, point.y));
+            PostMessageA(Grid(), WM_RBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+            return true;
+        },
+        [&] {
+            const HWND menu = FindWindowA("#32768", nullptr);
+            if (menu == nullptr || !IsWindowVisible(menu)) {
+                return false;
+            }
+            for (int down = 0; down < 8; ++down) {  // Duplicate rows
+                Key(menu, VK_DOWN);
+            }
+            Key(menu, VK_RETURN);
+            return true;
+        },
+        [&] { return tk::RowCount(TableControl(TableGrid)) == 41; },
+        [&] {
+            EXPECT_EQ(Cell(3, 0), "Genre2");
+            EXPECT_EQ(Cell(4, 0), "Genre3");
+            // A double-click on the divider right of the first title.
+            RECT title{};
+            SendMessageA(header(), HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&title));
+            const LPARAM at = MAKELPARAM(title.right - 1, (title.top + title.bottom) / 2);
+            PostMessageA(header(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+            PostMessageA(header(), WM_LBUTTONUP, 0, at);
+            PostMessageA(header(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+            PostMessageA(header(), WM_LBUTTONUP, 0, at);
+            return true;
+        },
+        [&] {
+            fitted = static_cast<int>(SendMessageA(Grid(), LVM_GETCOLUMNWIDTH, 0, 0));
+            return fitted != 70;
+        },
+        [&] {
+            textWidth = static_cast<int>(
+                SendMessageA(Grid(), LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>("Genre39")));
+            EXPECT_EQ(SendMessageA(Grid(), LVM_GETCOLUMNWIDTH, 1, 0), 70);
+            PostMessageA(Table(), WM_CLOSE, 0, 0);
+            return true;
+        },
+        [&] {
+            const HWND question = FindWindowA("#32770", "Info:");
+            if (question == nullptr || !IsWindowVisible(question)) {
+                return false;
+            }
+            PostMessageA(question, WM_COMMAND, IDNO, 0);  // not saved
+            return true;
+        },
+    }));
+    EXPECT_EQ(RunProgram(folder.ProgramFile()), 0);
+    EXPECT_TRUE(Script::Done());
+    Hold({VK_CONTROL}, false);
+    EXPECT_GE(fitted, textWidth);
+    EXPECT_LE(fitted, textWidth + 30);
+}

@@ -327,6 +327,9 @@ QTableView* MakeGrid(int window, const ControlLayout& layout, QWidget* parent) {
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setTextElideMode(Qt::ElideRight);  // a title too long for its column ends in "…"
     header->setMinimumSectionSize(0);
+    // A double-click on a title's divider fits the column to the widest text
+    // of all its rows, not of the rows on screen alone.
+    header->setResizeContentsPrecision(-1);
     QHeaderView* rows = view->verticalHeader();
     rows->hide();
     rows->setSectionResizeMode(QHeaderView::Fixed);
