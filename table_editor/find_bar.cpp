@@ -103,6 +103,8 @@ void ShowFindBar(bool replace) {
     tk::SetText(Role(FindPreviousButton), ReadLanguageText("47", "Find previous"));
     tk::SetText(Role(ReplaceButton), ReadLanguageText("48", "Replace"));
     tk::SetText(Role(ReplaceAllButton), ReadLanguageText("49", "Replace all"));
+    // What is found shows while the keys go to the bar.
+    tk::KeepSelectionShown(Role(TableGrid), true);
     const tk::Control field = replace && !Needle().empty() ? Role(ReplaceEdit) : Role(FindEdit);
     tk::GiveFocus(field);
     tk::SelectAllText(field);
@@ -113,6 +115,7 @@ void HideFindBar() {
                            ReplaceAllButton, FindStatus}) {
         tk::SetShown(Role(role), false);
     }
+    tk::KeepSelectionShown(Role(TableGrid), false);
     tk::GiveFocus(Role(TableGrid));
 }
 

@@ -568,6 +568,7 @@ TEST_F(GridEditing, FindGoesFromCellToCellWrapsAndSaysSo) {
         EXPECT_FALSE(tk::IsShown(TableControl(ReplaceEdit)));
         EXPECT_EQ(tk::Text(TableControl(FindPreviousButton)), ReadLanguageText("47"));
         EXPECT_EQ(headless::FocusedControl()->role, FindEdit);
+        EXPECT_TRUE(headless::IsSelectionKeptShown(Grid()));
 
         // Found as it is typed, from the current cell on.
         headless::Type("19");
@@ -618,6 +619,7 @@ TEST_F(GridEditing, FindGoesFromCellToCellWrapsAndSaysSo) {
         headless::PressKey(key::kEscape);
         EXPECT_FALSE(tk::IsShown(field));
         EXPECT_FALSE(tk::IsShown(status));
+        EXPECT_FALSE(headless::IsSelectionKeptShown(Grid()));
         EXPECT_EQ(headless::FocusedControl()->role, TableGrid);
         headless::PressKey(key::kDown);
         headless::PressKey(key::kF3);

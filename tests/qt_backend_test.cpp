@@ -745,11 +745,11 @@ TEST_F(QtBackend, BlocksTheClipboardAndTheMenu) {
         // Through the window, as the window system delivers a click.
         QTest::mouseClick(table->windowHandle(), Qt::RightButton, {},
                           grid->viewport()->mapTo(table, centre(1, 2)));
-        EXPECT_EQ(
-            items,
-            QStringList({Utf8("复制\tCtrl+C"), Utf8("粘贴\tCtrl+V"), Utf8("清除\tDelete"),
-                         Utf8("撤销\tCtrl+Z"), Utf8("重做\tCtrl+Y"), Utf8("在上方插入行\tCtrl++"),
-                         Utf8("在下方插入行"), Utf8("复制所选行"), Utf8("删除所选行\tCtrl+-")}));
+        EXPECT_EQ(items,
+                  QStringList({Utf8("复制\tCtrl+C"), Utf8("粘贴\tCtrl+V"), Utf8("清除\tDelete"),
+                               Utf8("撤销\tCtrl+Z"), Utf8("重做\tCtrl+Y"),
+                               Utf8("在上方插入行\tCtrl++"), Utf8("在下方插入行"),
+                               Utf8("插入所选行的副本"), Utf8("删除所选行\tCtrl+-")}));
         EXPECT_EQ(text(1, 2), Utf8("竞速"));
 
         // From the keyboard it opens at the current cell; Escape closes it.
@@ -807,6 +807,12 @@ TEST_F(QtBackend, FindBarRowKeysAndColumnsFittedToTheirText) {
 
         QTest::keyClicks(field, "19");
         EXPECT_EQ(grid->currentIndex(), index(0, 2));
+        // What is found is drawn selected while the keys go to the field.
+        const QRect found = grid->visualRect(index(0, 2));
+        const QColor drawn =
+            grid->viewport()->grab(found).toImage().pixelColor(found.width() - 4, 3);
+        EXPECT_EQ(drawn, grid->palette().color(QPalette::Inactive, QPalette::Highlight));
+        EXPECT_NE(drawn, QColor(Qt::white));
         QTest::keyClick(field, Qt::Key_Return);
         EXPECT_EQ(grid->currentIndex(), index(1, 2));
         QTest::keyClick(field, Qt::Key_F3);

@@ -227,6 +227,9 @@ struct CellBlock {
     friend bool operator==(const CellBlock&, const CellBlock&) = default;
 };
 void SelectCells(Control grid, Cell current, CellBlock block);
+// While kept, the grid draws its selection without the keyboard focus too, as
+// for a search typed elsewhere in its window.
+void KeepSelectionShown(Control grid, bool kept);
 // Rows that one page of the grid shows in full, at least 1.
 int RowsPerPage(Control grid);
 // While suspended the grid does not draw itself on screen. One resume ends

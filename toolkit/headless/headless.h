@@ -33,6 +33,7 @@ void AnswerNextQuestion(Answer answer);
 
 bool IsOpen(int window);
 bool IsDrawingSuspended(Control grid);
+bool IsSelectionKeptShown(Control grid);
 bool IsAllTextSelected(Control edit);
 std::optional<Control> FocusedControl();
 

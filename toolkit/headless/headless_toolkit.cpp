@@ -31,6 +31,7 @@ struct ControlState {
     std::vector<Column> columns;
     GridRows rows;
     bool drawingSuspended = false;
+    bool selectionKept = false;
     headless::ShownCells cells{};
 };
 
@@ -477,6 +478,12 @@ void SelectCells(Control grid, Cell current, CellBlock block) {
     }
 }
 
+void KeepSelectionShown(Control grid, bool kept) {
+    if (ControlState* state = FindGrid(grid)) {
+        state->selectionKept = kept;
+    }
+}
+
 int RowsPerPage(Control grid) {
     const ControlState* state = FindGrid(grid);
     if (state == nullptr) {
@@ -574,6 +581,11 @@ const std::vector<ShownMessage>& Messages() {
 
 bool IsOpen(int window) {
     return FindWindow(window) != nullptr;
+}
+
+bool IsSelectionKeptShown(Control grid) {
+    const ControlState* state = FindGrid(grid);
+    return state != nullptr && state->selectionKept;
 }
 
 bool IsDrawingSuspended(Control grid) {

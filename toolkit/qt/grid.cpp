@@ -165,6 +165,9 @@ QPoint ViewportOffset(const QTableView* view) {
     return view->viewport()->geometry().topLeft() - view->contentsRect().topLeft();
 }
 
+// Set while the selection is drawn without the keyboard focus too.
+const char* const kKeepSelectionProperty = "braskKeepSelection";
+
 // The selected row is drawn only while the grid has the keyboard focus: without
 // it, the selection takes the colours of the rows around it.
 void ShowSelection(QTableView* view, bool shown) {
@@ -206,7 +209,8 @@ private:
                 break;
             case QEvent::FocusOut:
                 // The grid's own context menu leaves the cells it acts on shown.
-                if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+                if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
+                    !view_->property(kKeepSelectionProperty).toBool()) {
                     ShowSelection(view_, false);
                 }
                 break;
@@ -507,6 +511,13 @@ void SelectCells(Control grid, Cell current, CellBlock block) {
     }
     selection->setCurrentIndex(at, QItemSelectionModel::NoUpdate);
     view->scrollTo(at);
+}
+
+void KeepSelectionShown(Control grid, bool kept) {
+    if (QTableView* view = GridView(grid)) {
+        view->setProperty(kKeepSelectionProperty, kept);
+        ShowSelection(view, kept || view->hasFocus());
+    }
 }
 
 int RowsPerPage(Control grid) {

@@ -520,6 +520,15 @@ void SelectCells(Control grid, Cell current, CellBlock block) {
     InvalidateRect(hwnd, nullptr, FALSE);
 }
 
+void KeepSelectionShown(Control grid, bool kept) {
+    if (const HWND hwnd = HandleOf(grid)) {
+        const LONG_PTR style = GetWindowLongPtrA(hwnd, GWL_STYLE);
+        SetWindowLongPtrA(hwnd, GWL_STYLE,
+                          kept ? style | LVS_SHOWSELALWAYS : style & ~LONG_PTR{LVS_SHOWSELALWAYS});
+        InvalidateRect(hwnd, nullptr, FALSE);
+    }
+}
+
 int RowsPerPage(Control grid) {
     const HWND hwnd = HandleOf(grid);
     return hwnd ? std::max(1, static_cast<int>(SendMessageA(hwnd, LVM_GETCOUNTPERPAGE, 0, 0))) : 1;
