@@ -9,19 +9,29 @@
 //   them back.
 //   ArrowKeyBigTable, ArrowKeySmallTable: one press of an arrow key that
 //   moves the current cell, on this table and on one of 100 rows.
+//   FindNoMatch: F3 in the find field for a text no cell holds, though its
+//   first character is in most cells: every cell looked at.
+//   ReplaceAll: Replace all of a text that 100,000 cells hold, one in each row.
+//   DeleteRows, UndoDeleteRows: Ctrl+"-" on 50,000 selected rows, and the
+//   Ctrl+Z that brings them back.
 //   Peak memory: two child processes, one showing the empty table window and
 //   one with the table loaded and saved; their peaks are compared.
 // Goals: open within 4 times and save within 3 times of the pass; Ctrl+A and
 // Ctrl+C within 3 times, the paste and its undo each within 1 time; an arrow
 // key on the big table within 2 times the small table's, that is, not waiting
 // on the table's size; the table's peak memory beyond the empty window's
-// under 2.5 times the file's size.
+// under 2.5 times the file's size; the find within 2 times, Replace all within
+// 3 times, the deletion and its undo each within 2 times the pass.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTableView>
 #include <QTimer>
 #include <QWidget>
@@ -36,6 +46,7 @@
 #include "platform/platform.h"
 #include "state/app_state.h"
 #include "table_editor/column_keys.h"
+#include "table_editor/grid_cursor.h"
 #include "table_editor/table_editor.h"
 #include "table_editor/table_saving.h"
 
@@ -229,6 +240,86 @@ void ArrowKeys(benchmark::State& state, TableMode mode) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Text committed into an edit box of the table window by an input method.
+void Commit(const char* role, const char* utf8) {
+    auto* edit = TableWindow()->findChild<QLineEdit*>(QString::fromLatin1(role));
+    edit->selectAll();
+    QInputMethodEvent typed;
+    typed.setCommitString(QString::fromUtf8(utf8));
+    QApplication::sendEvent(edit, &typed);
+}
+
+void FindNoMatch(benchmark::State& state) {
+    UseFolder();
+    WithOpenTable([&] {
+        PressKey(Grid(), Qt::Key_F, Qt::ControlModifier);
+        Commit("FindEdit", "7z");
+        auto* field = TableWindow()->findChild<QLineEdit*>(QStringLiteral("FindEdit"));
+        for (auto _ : state) {
+            PressKey(field, Qt::Key_F3);
+        }
+        // Not found is said; the current cell stays.
+        auto* status = TableWindow()->findChild<QLabel*>(QStringLiteral("FindStatus"));
+        if (status->text().isEmpty() || State().table.currentCell != tk::Cell{0, 0}) {
+            state.SkipWithError("something was found");
+        }
+    });
+}
+
+void ReplaceAllBench(benchmark::State& state) {
+    UseFolder();
+    WithOpenTable([&] {
+        QTableView* grid = Grid();
+        PressKey(grid, Qt::Key_H, Qt::ControlModifier);
+        Commit("FindEdit", "冒险");
+        Commit("ReplaceEdit", "探险");
+        auto* button = TableWindow()->findChild<QPushButton*>(QStringLiteral("ReplaceAllButton"));
+        for (auto _ : state) {
+            const Clock::time_point start = Clock::now();
+            PressKey(button, Qt::Key_Space);
+            state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+            PressKey(grid, Qt::Key_Z, Qt::ControlModifier);
+        }
+        if (!grid->model()
+                 ->index(kRows - 1, 0)
+                 .data()
+                 .toString()
+                 .contains(QString::fromUtf8("冒险"))) {
+            state.SkipWithError("Replace all was not undone");
+        }
+    });
+}
+
+// Deletes the first 50,000 rows and brings them back, timing one of the two.
+void DeleteRowsAndUndo(benchmark::State& state, bool timeUndo) {
+    UseFolder();
+    WithOpenTable([&] {
+        QTableView* grid = Grid();
+        for (auto _ : state) {
+            SelectBlock({0, 0}, {kRows / 2 - 1, 0});
+            const Clock::time_point start = Clock::now();
+            PressKey(grid, Qt::Key_Minus, Qt::ControlModifier);
+            const Clock::time_point deleted = Clock::now();
+            PressKey(grid, Qt::Key_Z, Qt::ControlModifier);
+            const Clock::time_point undone = Clock::now();
+            state.SetIterationTime(
+                std::chrono::duration<double>(timeUndo ? undone - deleted : deleted - start)
+                    .count());
+        }
+        if (grid->model()->rowCount() != kRows) {
+            state.SkipWithError("the rows did not come back");
+        }
+    });
+}
+
+void DeleteRows(benchmark::State& state) {
+    DeleteRowsAndUndo(state, false);
+}
+
+void UndoDeleteRows(benchmark::State& state) {
+    DeleteRowsAndUndo(state, true);
+}
+
 void ArrowKeyBigTable(benchmark::State& state) {
     ArrowKeys(state, TableMode::Rating);
 }
@@ -278,6 +369,10 @@ BENCHMARK(PasteCells)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1
 BENCHMARK(UndoPaste)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 BENCHMARK(ArrowKeyBigTable)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ArrowKeySmallTable)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FindNoMatch)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(ReplaceAllBench)->Name("ReplaceAll")->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(DeleteRows)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
+BENCHMARK(UndoDeleteRows)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 
 // The child's part: opens the table window on the genres table, saves it
 // once (nothing when there is no table file), then ends.
@@ -361,6 +456,16 @@ int main(int argc, char** argv) {
             ReportGoal("paste of 10,000 cells / read-and-count pass", s.at("PasteCells") / pass,
                        1.0, false);
             ReportGoal("its undo / read-and-count pass", s.at("UndoPaste") / pass, 1.0, false);
+        }
+        if (s.count("FindNoMatch") && s.count("ReplaceAll") && s.count("DeleteRows") &&
+            s.count("UndoDeleteRows")) {
+            ReportGoal("find through every cell / read-and-count pass", s.at("FindNoMatch") / pass,
+                       2.0, false);
+            ReportGoal("Replace all in 100,000 cells / read-and-count pass",
+                       s.at("ReplaceAll") / pass, 3.0, false);
+            ReportGoal("deleting 50,000 rows / read-and-count pass", s.at("DeleteRows") / pass, 2.0,
+                       false);
+            ReportGoal("its undo / read-and-count pass", s.at("UndoDeleteRows") / pass, 2.0, false);
         }
     }
     if (s.count("ArrowKeyBigTable") && s.count("ArrowKeySmallTable")) {

@@ -1,6 +1,7 @@
 #include "table_editor/cell_search.h"
 
-#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "text/byte_text.h"
@@ -11,18 +12,52 @@ char Folded(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// The first byte at or after from that can start a match: needle's first
-// byte, in either case for a letter.
-const char* NextCandidate(const char* from, const char* end, char first) {
-    const auto length = static_cast<std::size_t>(end - from);
-    const char lower = Folded(first);
-    const char upper = lower >= 'a' && lower <= 'z' ? static_cast<char>(lower - 'a' + 'A') : lower;
-    const auto* a = static_cast<const char*>(std::memchr(from, lower, length));
-    if (upper == lower) {
-        return a ? a : end;
+bool IsLetter(char c) {
+    return Folded(c) >= 'a' && Folded(c) <= 'z';
+}
+
+// The first two bytes of a needle as a filter on eight bytes at once: a byte
+// fits when, with 0x20 set for a letter, it equals the needle's byte so set.
+struct FirstBytes {
+    std::uint64_t pattern[2];
+    std::uint64_t fold[2];
+    bool two;
+
+    explicit FirstBytes(std::string_view needle) : two(needle.size() > 1) {
+        for (std::size_t i = 0; i < 2; ++i) {
+            const char c = i < needle.size() ? needle[i] : '\0';
+            const auto letterBit = static_cast<unsigned char>(IsLetter(c) ? 0x20 : 0);
+            pattern[i] = 0x0101010101010101ULL * (static_cast<unsigned char>(c) | letterBit);
+            fold[i] = 0x0101010101010101ULL * letterBit;
+        }
     }
-    const auto* b = static_cast<const char*>(std::memchr(from, upper, length));
-    return !a ? (b ? b : end) : !b ? a : std::min(a, b);
+    bool Fits(const char* at, std::size_t i) const {
+        const auto byte = static_cast<unsigned char>(*at);
+        return static_cast<unsigned char>(byte | (fold[i] & 0xFF)) == (pattern[i] & 0xFF);
+    }
+};
+
+// The first position at or after at whose bytes fit the needle's first two:
+// where a match can start. Most bytes are passed over eight at a time.
+const char* NextCandidate(const char* at, const char* end, const FirstBytes& first) {
+    for (; end - at >= 9; at += 8) {
+        std::uint64_t word[2];
+        std::memcpy(&word[0], at, 8);
+        std::memcpy(&word[1], at + 1, 8);
+        std::uint64_t fits = EqualBytes(word[0] | first.fold[0], first.pattern[0]);
+        if (first.two) {
+            fits &= EqualBytes(word[1] | first.fold[1], first.pattern[1]);
+        }
+        if (fits != 0) {
+            return at + std::countr_zero(fits) / 8;
+        }
+    }
+    for (; at < end; ++at) {
+        if (first.Fits(at, 0) && (!first.two || (at + 1 < end && first.Fits(at + 1, 1)))) {
+            return at;
+        }
+    }
+    return end;
 }
 
 // Whether the byte at at starts a character of text, read from its start.
@@ -56,7 +91,8 @@ bool MatchesAt(std::string_view cell, std::size_t at, std::string_view needle) {
     return !needle.empty();
 }
 
-int FindInRow(std::string_view rowText, std::string_view needle, int first) {
+int FindInRow(std::string_view rowText, std::string_view needle, int first,
+              std::string_view* found) {
     if (needle.empty() || first < 0 || needle.find(';') != std::string_view::npos) {
         return -1;
     }
@@ -65,16 +101,17 @@ int FindInRow(std::string_view rowText, std::string_view needle, int first) {
     const char* cell = rowText.data();
     int column = 0;
     const auto cellEnd = [&] {
-        const auto* found =
+        const auto* separator =
             static_cast<const char*>(std::memchr(cell, ';', static_cast<std::size_t>(end - cell)));
-        return found ? found : end;
+        return separator ? separator : end;
     };
     while (column < first && cell < end) {
         cell = cellEnd() + 1;
         ++column;
     }
+    const FirstBytes firstBytes(needle);
     for (const char* at = cell; cell < end;) {
-        at = NextCandidate(at, end, needle[0]);
+        at = NextCandidate(at, end, firstBytes);
         if (at == end) {
             return -1;
         }
@@ -87,6 +124,9 @@ int FindInRow(std::string_view rowText, std::string_view needle, int first) {
         const std::string_view text(cell, static_cast<std::size_t>(stop - cell));
         const auto offset = static_cast<std::size_t>(at - cell);
         if (IsCharacterStart(text, offset) && MatchesAt(text, offset, needle)) {
+            if (found != nullptr) {
+                *found = text;
+            }
             return column;
         }
         ++at;

@@ -10,9 +10,11 @@
 // Whether needle occurs in cell at byte at, which starts a character.
 bool MatchesAt(std::string_view cell, std::size_t at, std::string_view needle);
 
-// The first column from column first on whose cell holds needle, or -1.
-// rowText is the row's cells, each followed by a ";" (no cell holds one).
-int FindInRow(std::string_view rowText, std::string_view needle, int first);
+// The first column from column first on whose cell holds needle, or -1;
+// found is that cell's text. rowText is the row's cells, each followed by a
+// ";" (no cell holds one).
+int FindInRow(std::string_view rowText, std::string_view needle, int first,
+              std::string_view* found = nullptr);
 
 // cell with every occurrence of needle replaced, from the left.
 std::string ReplaceInCell(std::string_view cell, std::string_view needle,

@@ -1,5 +1,7 @@
 #include "table_editor/changed_cells.h"
 
+#include <vector>
+
 #include "state/app_state.h"
 #include "table_editor/table_window_layout.h"
 
@@ -22,23 +24,25 @@ void ShowChangesInTitle() {
 
 }  // namespace
 
-void ChangeCell(int row, int column, const std::string& text) {
-    const tk::Control grid = TableControl(TableGrid);
-    if (row < 0 || row >= tk::RowCount(grid) || column < 0 || column >= tk::ColumnCount(grid)) {
-        return;
-    }
-    const std::string before = tk::CellText(grid, row, column);
-    if (before == text) {
-        return;
-    }
+void ChangeCells(std::span<const CellEdit> edits, bool toBefore) {
     auto& savedTexts = State().table.savedTexts;
-    const auto saved = savedTexts.try_emplace({row, column}, before).first;
-    tk::SetCellText(grid, row, column, text);
-    const bool changed = text != saved->second;
-    if (!changed) {
-        savedTexts.erase(saved);
+    std::vector<tk::CellUpdate> updates;
+    updates.reserve(edits.size());
+    // Edits come row by row, left to right: each cell's place in the map is
+    // usually right after the one before.
+    auto next = savedTexts.end();
+    for (const CellEdit& edit : edits) {
+        const std::string& text = toBefore ? edit.before : edit.after;
+        const std::string& now = toBefore ? edit.after : edit.before;
+        const auto saved = savedTexts.try_emplace(next, {edit.cell.row, edit.cell.column}, now);
+        const bool changed = text != saved->second;
+        next = std::next(saved);
+        if (!changed) {
+            savedTexts.erase(saved);
+        }
+        updates.push_back({edit.cell.row, edit.cell.column, text, changed});
     }
-    tk::SetCellMarked(grid, row, column, changed);
+    tk::UpdateCells(TableControl(TableGrid), updates);
     ShowChangesInTitle();
 }
 

@@ -4,11 +4,14 @@
 // cells alone.
 #pragma once
 
-#include <string>
+#include <span>
 
-// Gives a cell of the grid a new text: marked while it differs from the text
-// it had at the last load or save, unmarked again once it is back to that.
-void ChangeCell(int row, int column, const std::string& text);
+#include "state/app_state.h"
+
+// Gives cells of the grid their texts before or after the edits, all at once:
+// each marked while it differs from the text it had at the last load or save,
+// unmarked again once it is back to that. A cell's other text is its text now.
+void ChangeCells(std::span<const CellEdit> edits, bool toBefore);
 
 // A step of rows done (1) or undone (-1): the title shows "*" while the rows
 // are not as at the last load or save.

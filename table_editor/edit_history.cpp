@@ -16,10 +16,10 @@ constexpr int kRowsOutOfReach = 1 << 29;
 
 // Gives each cell of a step one of its texts and selects the cells.
 void ApplyCells(const std::vector<CellEdit>& cells, bool undo) {
+    ChangeCells(cells, undo);
     tk::Cell first = cells.front().cell;
     tk::Cell last = first;
     for (const CellEdit& edit : cells) {
-        ChangeCell(edit.cell.row, edit.cell.column, undo ? edit.before : edit.after);
         first = {std::min(first.row, edit.cell.row), std::min(first.column, edit.cell.column)};
         last = {std::max(last.row, edit.cell.row), std::max(last.column, edit.cell.column)};
     }
@@ -80,10 +80,10 @@ void EditCells(std::span<const CellText> texts) {
         if (before == text.text) {
             continue;
         }
-        ChangeCell(cell.row, cell.column, text.text);
         step.push_back({cell, std::move(before), text.text});
     }
     if (!step.empty()) {
+        ChangeCells(step, false);
         AddStep({std::move(step), {}});
     }
 }

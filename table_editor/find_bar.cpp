@@ -160,10 +160,10 @@ void ReplaceAll() {
     std::vector<CellText> edits;
     for (int row = block.first.row; row <= block.last.row; ++row) {
         const std::string_view text = tk::RowText(grid, row);
-        for (int column = FindInRow(text, needle, block.first.column);
+        std::string_view cell;
+        for (int column = FindInRow(text, needle, block.first.column, &cell);
              column >= 0 && column <= block.last.column;
-             column = FindInRow(text, needle, column + 1)) {
-            const std::string cell = tk::CellText(grid, row, column);
+             column = FindInRow(text, needle, column + 1, &cell)) {
             std::string replaced = ReplaceInCell(cell, needle, replacement);
             if (replaced != cell) {
                 edits.push_back({{row, column}, std::move(replaced)});

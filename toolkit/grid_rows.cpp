@@ -163,7 +163,18 @@ void GridRows::Set(int row, int column, std::string_view text) {
     if (row < 0 || row >= Count() || column < 0) {
         return;
     }
-    // An edit is rare: the row is rebuilt with the new cell.
+    // A text of the same length goes in place; otherwise the row is rebuilt.
+    if (column < CellCount(row)) {
+        char* block = rows_[static_cast<std::size_t>(row)].get();
+        const auto index = static_cast<std::size_t>(column);
+        const std::size_t begin = index == 0 ? 0 : Number(block, index) + 1;
+        if (Number(block, index + 1) - begin == text.size()) {
+            if (!text.empty()) {
+                std::memcpy(block + (CellBytes(block) - block) + begin, text.data(), text.size());
+            }
+            return;
+        }
+    }
     const int count = std::max(CellCount(row), column + 1);
     std::vector<std::string_view> cells;
     ReadRow(row, count, cells);
@@ -173,7 +184,8 @@ void GridRows::Set(int row, int column, std::string_view text) {
 
 void GridRows::SetMarked(int row, int column, bool marked) {
     if (marked) {
-        marked_.insert({row, column});
+        // Cells marked in a run come row by row: the end is the usual place.
+        marked_.insert(marked_.end(), {row, column});
     } else {
         marked_.erase({row, column});
     }

@@ -13,6 +13,14 @@
 
 namespace tk {
 
+// A cell's new text and whether it is marked.
+struct CellUpdate {
+    int row;
+    int column;
+    std::string_view text;
+    bool marked;
+};
+
 class GridRows {
 public:
     int Count() const { return static_cast<int>(rows_.size()); }
@@ -31,6 +39,10 @@ public:
     // with their marks. rows is left empty.
     void Put(int at, GridRows& rows);
     void Set(int row, int column, std::string_view text);
+    void Update(const CellUpdate& update) {
+        Set(update.row, update.column, update.text);
+        SetMarked(update.row, update.column, update.marked);
+    }
     // Marks are kept for the marked cells alone.
     void SetMarked(int row, int column, bool marked);
     bool IsMarked(int row, int column) const { return marked_.contains({row, column}); }

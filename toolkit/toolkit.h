@@ -192,10 +192,12 @@ GridRows TakeRows(Control grid, int first, int count);
 // rows from at on move down with their marks. rows is left empty.
 void PutRows(Control grid, int at, GridRows& rows);
 std::string CellText(Control grid, int row, int column);
-void SetCellText(Control grid, int row, int column, const std::string& text);
 // The texts of one row's cells in all columns, into cells. They stay valid
 // until the grid next changes.
 void ReadRow(Control grid, int row, std::vector<std::string_view>& cells);
+// Many cells' new texts and marks at once, as a paste or a replacement of
+// a whole table gives them: the grid is redrawn once.
+void UpdateCells(Control grid, std::span<const CellUpdate> updates);
 // A marked cell is drawn on a tinted background; removing the rows removes
 // their marks.
 void SetCellMarked(Control grid, int row, int column, bool marked);

@@ -407,10 +407,13 @@ std::string CellText(Control grid, int row, int column) {
     return state ? std::string(state->rows.Cell(row, column)) : std::string();
 }
 
-void SetCellText(Control grid, int row, int column, const std::string& text) {
-    ControlState* state = FindGrid(grid);
-    if (state != nullptr && column < static_cast<int>(state->columns.size())) {
-        state->rows.Set(row, column, text);
+void UpdateCells(Control grid, std::span<const CellUpdate> updates) {
+    if (ControlState* state = FindGrid(grid)) {
+        for (const CellUpdate& update : updates) {
+            if (update.column < static_cast<int>(state->columns.size())) {
+                state->rows.Update(update);
+            }
+        }
     }
 }
 

@@ -104,10 +104,24 @@ public:
             emit dataChanged(index(row, column), index(row, column), {Qt::BackgroundRole});
         }
     }
-    void SetCell(int row, int column, const std::string& text) {
-        rows_.Set(row, column, text);
-        if (row < published_) {
-            emit dataChanged(index(row, column), index(row, column), {Qt::DisplayRole});
+    // The cells change together, and the view hears of their range once.
+    void UpdateCells(std::span<const CellUpdate> updates) {
+        int top = published_, left = static_cast<int>(columns_.size()), bottom = -1, right = -1;
+        for (const CellUpdate& update : updates) {
+            if (update.column >= static_cast<int>(columns_.size())) {
+                continue;
+            }
+            rows_.Update(update);
+            if (update.row < published_) {
+                top = std::min(top, update.row);
+                bottom = std::max(bottom, update.row);
+                left = std::min(left, update.column);
+                right = std::max(right, update.column);
+            }
+        }
+        if (top <= bottom) {
+            emit dataChanged(index(top, left), index(bottom, right),
+                             {Qt::DisplayRole, Qt::BackgroundRole});
         }
     }
     GridRows TakeRows(int first, int count) {
@@ -433,10 +447,9 @@ std::string CellText(Control grid, int row, int column) {
     return model ? std::string(model->Rows().Cell(row, column)) : std::string();
 }
 
-void SetCellText(Control grid, int row, int column, const std::string& text) {
-    GridModel* model = Model(GridView(grid));
-    if (model != nullptr && column < static_cast<int>(model->Columns().size())) {
-        model->SetCell(row, column, text);
+void UpdateCells(Control grid, std::span<const CellUpdate> updates) {
+    if (GridModel* model = Model(GridView(grid))) {
+        model->UpdateCells(updates);
     }
 }
 

@@ -413,14 +413,26 @@ std::string CellText(Control grid, int row, int column) {
     return state ? std::string(state->rows.Cell(row, column)) : std::string();
 }
 
-void SetCellText(Control grid, int row, int column, const std::string& text) {
+void UpdateCells(Control grid, std::span<const CellUpdate> updates) {
     Win32Control* found = FindControl(grid);
-    if (found == nullptr || !found->grid || column >= ColumnCount(grid)) {
+    if (found == nullptr || !found->grid) {
         return;
     }
-    found->grid->rows.Set(row, column, text);
-    if (row < found->grid->shownRows) {
-        SendMessageA(found->hwnd, LVM_REDRAWITEMS, static_cast<WPARAM>(row), row);
+    Grid& state = *found->grid;
+    int first = state.shownRows;
+    int last = -1;
+    for (const CellUpdate& update : updates) {
+        if (update.column >= static_cast<int>(state.titles.size())) {
+            continue;
+        }
+        state.rows.Update(update);
+        if (update.row < state.shownRows) {
+            first = std::min(first, update.row);
+            last = std::max(last, update.row);
+        }
+    }
+    if (first <= last) {
+        SendMessageA(found->hwnd, LVM_REDRAWITEMS, static_cast<WPARAM>(first), last);
     }
 }
 
