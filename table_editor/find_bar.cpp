@@ -99,6 +99,7 @@ void ShowFindBar(bool replace) {
     for (const int role : {ReplaceEdit, ReplaceButton, ReplaceAllButton}) {
         tk::SetShown(Role(role), replace || tk::IsShown(Role(ReplaceEdit)));
     }
+    ShowStatus({});
     tk::SetText(Role(FindNextButton), ReadLanguageText("46", "Find next"));
     tk::SetText(Role(FindPreviousButton), ReadLanguageText("47", "Find previous"));
     tk::SetText(Role(ReplaceButton), ReadLanguageText("48", "Replace"));

@@ -1011,6 +1011,9 @@ TEST_F(GridOnWin32, FindBarRowKeysAndColumnsFittedToTheirText) {
         [&] { return SelectedRow() == 37; },
         [&] {
             EXPECT_EQ(status(), "");
+            // Drawn selected while the keys go to the field.
+            EXPECT_EQ(Drawn(37, 1), GetSysColor(COLOR_HIGHLIGHT));
+            EXPECT_NE(Drawn(38, 1), GetSysColor(COLOR_HIGHLIGHT));
             Key(field(), VK_F3);  // the only match: found again from the top
             return true;
         },

@@ -35,6 +35,7 @@ struct Grid {
     Cell current{-1, -1};                 // drawn with a focus frame
     CellBlock block{{-1, -1}, {-1, -1}};  // drawn selected when it holds more than one cell
     bool dragging = false;                // the left button went down in the grid and is held
+    bool selectionKept = false;           // the selection is drawn without the focus too
     std::wstring pendingText;             // the first half of a character typed in two messages
 };
 

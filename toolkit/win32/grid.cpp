@@ -258,8 +258,11 @@ LRESULT DrawCell(const Grid& grid, NMLVCUSTOMDRAW& draw) {
         case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
             const int row = static_cast<int>(draw.nmcd.dwItemSpec);
             draw.clrText = CLR_DEFAULT;
-            // A selected row keeps the system's highlight.
-            if (InBlock(grid, row, draw.iSubItem)) {
+            // A selected row keeps the system's highlight; the current cell's
+            // row too while the selection is kept without the focus.
+            const bool keptRow = grid.selectionKept && grid.block.first == grid.block.last &&
+                                 row == grid.current.row;
+            if (InBlock(grid, row, draw.iSubItem) || keptRow) {
                 draw.clrTextBk = GetSysColor(COLOR_HIGHLIGHT);
                 draw.clrText = GetSysColor(COLOR_HIGHLIGHTTEXT);
             } else if (grid.rows.IsMarked(row, draw.iSubItem) &&
@@ -533,11 +536,10 @@ void SelectCells(Control grid, Cell current, CellBlock block) {
 }
 
 void KeepSelectionShown(Control grid, bool kept) {
-    if (const HWND hwnd = HandleOf(grid)) {
-        const LONG_PTR style = GetWindowLongPtrA(hwnd, GWL_STYLE);
-        SetWindowLongPtrA(hwnd, GWL_STYLE,
-                          kept ? style | LVS_SHOWSELALWAYS : style & ~LONG_PTR{LVS_SHOWSELALWAYS});
-        InvalidateRect(hwnd, nullptr, FALSE);
+    Win32Control* found = FindControl(grid);
+    if (found != nullptr && found->grid) {
+        found->grid->selectionKept = kept;
+        InvalidateRect(found->hwnd, nullptr, FALSE);
     }
 }
 
