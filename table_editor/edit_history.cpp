@@ -71,6 +71,7 @@ void EditCells(std::span<const CellText> texts) {
     const int rows = tk::RowCount(grid);
     const int columns = tk::ColumnCount(grid);
     std::vector<CellEdit> step;
+    step.reserve(texts.size());
     for (const CellText& text : texts) {
         const tk::Cell cell = text.cell;
         if (cell.row < 0 || cell.row >= rows || cell.column < 0 || cell.column >= columns) {
@@ -82,9 +83,13 @@ void EditCells(std::span<const CellText> texts) {
         }
         step.push_back({cell, std::move(before), text.text});
     }
-    if (!step.empty()) {
-        ChangeCells(step, false);
-        AddStep({std::move(step), {}});
+    EditKnownCells(std::move(step));
+}
+
+void EditKnownCells(std::vector<CellEdit> edits) {
+    if (!edits.empty()) {
+        ChangeCells(edits, false);
+        AddStep({std::move(edits), {}});
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "state/app_state.h"
 #include "toolkit/toolkit.h"
@@ -16,6 +17,9 @@ struct CellText {
 // Gives the cells their new texts as one step; cells whose text stays are no
 // part of it, and a step that changes nothing is none. Nothing is left to redo.
 void EditCells(std::span<const CellText> texts);
+// The same for cells inside the table whose texts now and after are known
+// and differ, as a replacement finds them.
+void EditKnownCells(std::vector<CellEdit> edits);
 
 // Puts rows in or takes them out as one step, as rows says, and selects them
 // or the row that takes their place. Nothing is left to redo.

@@ -158,7 +158,7 @@ void ReplaceAll() {
         block = {{0, 0}, {tk::RowCount(grid) - 1, tk::ColumnCount(grid) - 1}};
     }
     const std::string replacement = tk::Text(Role(ReplaceEdit));
-    std::vector<CellText> edits;
+    std::vector<CellEdit> edits;
     for (int row = block.first.row; row <= block.last.row; ++row) {
         const std::string_view text = tk::RowText(grid, row);
         std::string_view cell;
@@ -167,7 +167,7 @@ void ReplaceAll() {
              column = FindInRow(text, needle, column + 1, &cell)) {
             std::string replaced = ReplaceInCell(cell, needle, replacement);
             if (replaced != cell) {
-                edits.push_back({{row, column}, std::move(replaced)});
+                edits.push_back({{row, column}, std::string(cell), std::move(replaced)});
             }
         }
     }
@@ -175,7 +175,8 @@ void ReplaceAll() {
         ShowStatus(ReadLanguageText("50", "Not found"));
         return;
     }
-    EditCells(edits);
+    const std::size_t count = edits.size();
+    EditKnownCells(std::move(edits));
     ShowStatus(FillMarks(ReadLanguageText("53", "{count} cells changed"),
-                         {{"{count}", std::to_string(edits.size())}}));
+                         {{"{count}", std::to_string(count)}}));
 }
