@@ -137,15 +137,19 @@ int FindInRow(std::string_view rowText, std::string_view needle, int first,
 std::string ReplaceInCell(std::string_view cell, std::string_view needle,
                           std::string_view replacement) {
     std::string replaced;
+    replaced.reserve(cell.size());
+    const FirstBytes first(needle);
+    // The characters between matches go over in runs.
+    std::size_t copied = 0;
     for (std::size_t at = 0; at < cell.size();) {
-        if (MatchesAt(cell, at, needle)) {
-            replaced += replacement;
+        if (first.Fits(cell.data() + at, 0) && MatchesAt(cell, at, needle)) {
+            replaced.append(cell, copied, at - copied).append(replacement);
             at += needle.size();
+            copied = at;
         } else {
-            const std::size_t length = CharLength(cell, at);
-            replaced.append(cell, at, length);
-            at += length;
+            at += CharLength(cell, at);
         }
     }
+    replaced.append(cell, copied);
     return replaced;
 }
