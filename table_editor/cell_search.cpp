@@ -62,7 +62,10 @@ const char* NextCandidate(const char* at, const char* end, const FirstBytes& fir
 
 // Whether the byte at at starts a character of text, read from its start.
 bool IsCharacterStart(std::string_view text, std::size_t at) {
-    if (static_cast<unsigned char>(text[at]) < 0x80) {
+    // A zero byte ends the character before it whatever that is: counted
+    // the long way, as every byte of 0x80 and above.
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte != 0 && byte < 0x80) {
         return StartsCharacter(text, at);
     }
     std::size_t position = 0;

@@ -696,6 +696,7 @@ TEST(CellSearch, MatchesWholeCharactersLettersInAnyCase) {
         {"a;b;", ";", 0, -1},
         {"a;b;", "", 0, -1},
         {";;abc;", "C", 0, 2},
+        {std::string("\xFF\0A;", 4), std::string(1, '\0'), 0, 0},  // a zero byte ends a character
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rowText + " / " + c.needle);
