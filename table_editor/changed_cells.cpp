@@ -12,7 +12,7 @@ using namespace TableRole;
 // The title starts with "*" exactly while there are changes.
 void ShowChangesInTitle() {
     TableWindowState& table = State().table;
-    const bool changed = !table.savedTexts.empty() || table.rowStepsSinceSave != 0;
+    const bool changed = HasChanges();
     if (table.titleMarked == changed) {
         return;
     }
@@ -44,6 +44,11 @@ void ChangeCells(std::span<const CellEdit> edits, bool toBefore) {
     }
     tk::UpdateCells(TableControl(TableGrid), updates);
     ShowChangesInTitle();
+}
+
+bool HasChanges() {
+    const TableWindowState& table = State().table;
+    return !table.savedTexts.empty() || table.rowStepsSinceSave != 0;
 }
 
 void CountRowStep(int done) {

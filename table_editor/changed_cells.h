@@ -17,6 +17,10 @@ void ChangeCells(std::span<const CellEdit> edits, bool toBefore);
 // are not as at the last load or save.
 void CountRowStep(int done);
 
+// Whether the grid differs from the table as last loaded or saved: a cell
+// changed, or rows put in or taken out.
+bool HasChanges();
+
 // Forgets every change, as a load or a save that worked makes the grid and
 // the file agree: no cell marked, no "*".
 void ForgetChanges();

@@ -110,13 +110,13 @@ bool MayLeaveChanges() {
     if (tk::IsShown(Role(CellEditor))) {
         CommitCellEdit();
     }
-    if (State().table.savedTexts.empty()) {
+    if (!HasChanges()) {
         return true;
     }
     switch (AskLanguageQuestion(messages::kTableChangesQuestion)) {
         case tk::Answer::Yes:
             SaveTable();
-            return State().table.savedTexts.empty();
+            return !HasChanges();
         case tk::Answer::No:
             return true;
         case tk::Answer::Cancel:

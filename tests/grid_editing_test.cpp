@@ -673,6 +673,21 @@ TEST_F(GridEditing, ReplaceAndReplaceAllAreStepsOfTheHistory) {
         "name;gameplay;start;\r\n" + kAction + ";9;2076;\r\nSport;7;2080;\r\nPuzzle;5;1990;\r\n");
 }
 
+// Rows put in or taken out are changes too: closing asks, and Yes saves them.
+TEST_F(GridEditing, ClosingAfterDeletingARowAsksAndSaves) {
+    headless::WhenDialogOpens([&] {
+        Click(1, 0);
+        headless::PressKey(key::kMinus, tk::kControl);
+        headless::AnswerNextQuestion(tk::Answer::Yes);
+        headless::Close(kTableWindow);
+    });
+    const std::size_t asked = headless::Questions().size();
+    headless::Click(Role(RatingButton));
+    EXPECT_EQ(headless::Questions().size(), asked + 1);
+    EXPECT_EQ(folder.Read("data/genres1.txt"),
+              "name;gameplay;start;\r\n" + kAction + ";9;1976;\r\nPuzzle;5;1990;\r\n");
+}
+
 TEST(CellSearch, MatchesWholeCharactersLettersInAnyCase) {
     const std::string action = kAction;     // "动作": B6 AF D7 F7
     const std::string trailA = "\x81\x41";  // a character whose second byte is "A"
