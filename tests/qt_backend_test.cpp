@@ -193,6 +193,16 @@ protected:
         });
     }
 
+    // A table window's grid and its cells, by row and column.
+    struct Cells {
+        QTableView* grid;
+        QModelIndex index(int row, int column) const { return grid->model()->index(row, column); }
+        QPoint centre(int row, int column) const {
+            return grid->visualRect(index(row, column)).center();
+        }
+        QString text(int row, int column) const { return index(row, column).data().toString(); }
+    };
+
     // The table window active, as the user's click on it makes it.
     static void Activate(QWidget* table) {
         table->activateWindow();
@@ -682,22 +692,16 @@ TEST_F(QtBackend, BlocksTheClipboardAndTheMenu) {
     QString asked;
     InTable("RatingButton", [&](QWidget* table) {
         auto* grid = table->findChild<QTableView*>("TableGrid");
-        const auto index = [grid](int row, int column) {
-            return grid->model()->index(row, column);
-        };
-        const auto centre = [&](int row, int column) {
-            return grid->visualRect(index(row, column)).center();
-        };
-        const auto text = [&](int row, int column) { return index(row, column).data().toString(); };
+        const Cells cells{grid};
         const auto colour = [&](int row, int column) {
-            const QRect cell = grid->visualRect(index(row, column));
+            const QRect cell = grid->visualRect(cells.index(row, column));
             return grid->viewport()->grab(cell).toImage().pixelColor(cell.width() - 4,
                                                                      cell.height() / 2);
         };
         QClipboard* clipboard = QGuiApplication::clipboard();
         Activate(table);
 
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre(0, 0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cells.centre(0, 0));
         QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
         QTest::keyClick(grid, Qt::Key_Right, Qt::ShiftModifier);
         EXPECT_EQ(grid->selectionModel()->selectedIndexes().size(), 4);
@@ -714,24 +718,24 @@ TEST_F(QtBackend, BlocksTheClipboardAndTheMenu) {
         EXPECT_EQ(clipboard->text(), Utf8("动作\t9\r\nSport\t7\r\n"));
 
         // A drag from one cell to another.
-        QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, centre(0, 1));
-        QTest::mouseMove(grid->viewport(), centre(1, 2));
-        QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, centre(1, 2));
+        QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, cells.centre(0, 1));
+        QTest::mouseMove(grid->viewport(), cells.centre(1, 2));
+        QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, cells.centre(1, 2));
         EXPECT_EQ(grid->selectionModel()->selectedIndexes().size(), 4);
-        EXPECT_TRUE(grid->selectionModel()->isSelected(index(0, 1)));
-        EXPECT_TRUE(grid->selectionModel()->isSelected(index(1, 2)));
+        EXPECT_TRUE(grid->selectionModel()->isSelected(cells.index(0, 1)));
+        EXPECT_TRUE(grid->selectionModel()->isSelected(cells.index(1, 2)));
         QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
         EXPECT_EQ(grid->selectionModel()->selectedIndexes().size(), 6);
 
         // What another program put on the clipboard lands cell by cell.
         clipboard->setText(Utf8("\"a \"\"b\"\"\"\t竞速\r\n"));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre(1, 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cells.centre(1, 1));
         QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(text(1, 1), Utf8("a \"b\""));
-        EXPECT_EQ(text(1, 2), Utf8("竞速"));
+        EXPECT_EQ(cells.text(1, 1), Utf8("a \"b\""));
+        EXPECT_EQ(cells.text(1, 2), Utf8("竞速"));
         QTest::keyClick(grid, Qt::Key_Delete);
-        EXPECT_EQ(text(1, 1), QString());
-        EXPECT_EQ(text(1, 2), QString());
+        EXPECT_EQ(cells.text(1, 1), QString());
+        EXPECT_EQ(cells.text(1, 2), QString());
 
         // The context menu: its items in the language, Undo chosen with the mouse.
         QStringList items;
@@ -744,13 +748,13 @@ TEST_F(QtBackend, BlocksTheClipboardAndTheMenu) {
         });
         // Through the window, as the window system delivers a click.
         QTest::mouseClick(table->windowHandle(), Qt::RightButton, {},
-                          grid->viewport()->mapTo(table, centre(1, 2)));
+                          grid->viewport()->mapTo(table, cells.centre(1, 2)));
         EXPECT_EQ(items,
                   QStringList({Utf8("复制\tCtrl+C"), Utf8("粘贴\tCtrl+V"), Utf8("清除\tDelete"),
                                Utf8("撤销\tCtrl+Z"), Utf8("重做\tCtrl+Y"),
                                Utf8("在上方插入行\tCtrl++"), Utf8("在下方插入行"),
                                Utf8("插入所选行的副本"), Utf8("删除所选行\tCtrl+-")}));
-        EXPECT_EQ(text(1, 2), Utf8("竞速"));
+        EXPECT_EQ(cells.text(1, 2), Utf8("竞速"));
 
         // From the keyboard it opens at the current cell; Escape closes it.
         QPoint shownAt;
@@ -780,17 +784,11 @@ TEST_F(QtBackend, FindBarRowKeysAndColumnsFittedToTheirText) {
     Start();
     InTable("RatingButton", [&](QWidget* table) {
         auto* grid = table->findChild<QTableView*>("TableGrid");
-        const auto index = [grid](int row, int column) {
-            return grid->model()->index(row, column);
-        };
-        const auto centre = [&](int row, int column) {
-            return grid->visualRect(index(row, column)).center();
-        };
-        const auto text = [&](int row, int column) { return index(row, column).data().toString(); };
+        const Cells cells{grid};
         auto* field = table->findChild<QLineEdit*>("FindEdit");
         auto* status = table->findChild<QLabel*>("FindStatus");
         Activate(table);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre(0, 0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cells.centre(0, 0));
         EXPECT_FALSE(field->isVisible());
         QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
         ASSERT_TRUE(field->isVisible());
@@ -806,56 +804,56 @@ TEST_F(QtBackend, FindBarRowKeysAndColumnsFittedToTheirText) {
         EXPECT_TRUE(status->isVisible());
 
         QTest::keyClicks(field, "19");
-        EXPECT_EQ(grid->currentIndex(), index(0, 2));
+        EXPECT_EQ(grid->currentIndex(), cells.index(0, 2));
         // What is found is drawn selected while the keys go to the field.
-        const QRect found = grid->visualRect(index(0, 2));
+        const QRect found = grid->visualRect(cells.index(0, 2));
         const QColor drawn =
             grid->viewport()->grab(found).toImage().pixelColor(found.width() - 4, 3);
         EXPECT_EQ(drawn, grid->palette().color(QPalette::Inactive, QPalette::Highlight));
         EXPECT_NE(drawn, QColor(Qt::white));
         QTest::keyClick(field, Qt::Key_Return);
-        EXPECT_EQ(grid->currentIndex(), index(1, 2));
+        EXPECT_EQ(grid->currentIndex(), cells.index(1, 2));
         QTest::keyClick(field, Qt::Key_F3);
         QTest::keyClick(field, Qt::Key_F3);
-        EXPECT_EQ(grid->currentIndex(), index(0, 2));
+        EXPECT_EQ(grid->currentIndex(), cells.index(0, 2));
         EXPECT_EQ(status->text(), Utf8("已到表尾，从表头继续查找"));
         QTest::keyClick(field, Qt::Key_F3, Qt::ShiftModifier);
-        EXPECT_EQ(grid->currentIndex(), index(2, 2));
+        EXPECT_EQ(grid->currentIndex(), cells.index(2, 2));
         EXPECT_EQ(status->text(), Utf8("已到表头，从表尾继续查找"));
         // Chinese from an input method is found as it is committed.
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
         QInputMethodEvent typed;
         typed.setCommitString(Utf8("作"));
         QApplication::sendEvent(field, &typed);
-        EXPECT_EQ(grid->currentIndex(), index(0, 0));
+        EXPECT_EQ(grid->currentIndex(), cells.index(0, 0));
         QTest::keyClicks(field, "x");
         EXPECT_EQ(status->text(), Utf8("未找到"));
-        EXPECT_EQ(grid->currentIndex(), index(0, 0));
+        EXPECT_EQ(grid->currentIndex(), cells.index(0, 0));
         QTest::keyClick(field, Qt::Key_Escape);
         EXPECT_FALSE(field->isVisible());
         EXPECT_TRUE(grid->hasFocus());
 
         // Ctrl+"+" puts an empty row above the current one, Ctrl+"-" deletes it.
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre(1, 0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cells.centre(1, 0));
         QTest::keyClick(grid, Qt::Key_Plus, Qt::ControlModifier);
         ASSERT_EQ(grid->model()->rowCount(), 4);
-        EXPECT_EQ(text(1, 0), QString());
-        EXPECT_EQ(text(2, 0), Utf8("Sport"));
-        EXPECT_EQ(grid->currentIndex(), index(1, 0));
+        EXPECT_EQ(cells.text(1, 0), QString());
+        EXPECT_EQ(cells.text(2, 0), Utf8("Sport"));
+        EXPECT_EQ(grid->currentIndex(), cells.index(1, 0));
         EXPECT_TRUE(table->windowTitle().startsWith('*'));
         QTest::keyClick(grid, Qt::Key_Minus, Qt::ControlModifier);
         ASSERT_EQ(grid->model()->rowCount(), 3);
-        EXPECT_EQ(text(1, 0), Utf8("Sport"));
+        EXPECT_EQ(cells.text(1, 0), Utf8("Sport"));
         // The last row duplicated from the menu, chosen with the mouse.
         WhenMenuShows([&](QMenu* menu) {
             QAction* duplicate = menu->actions().at(7);
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(duplicate).center());
         });
         QTest::mouseClick(table->windowHandle(), Qt::RightButton, {},
-                          grid->viewport()->mapTo(table, centre(2, 1)));
+                          grid->viewport()->mapTo(table, cells.centre(2, 1)));
         ASSERT_EQ(grid->model()->rowCount(), 4);
-        EXPECT_EQ(text(3, 0), text(2, 0));
-        EXPECT_EQ(grid->currentIndex(), index(3, 1));
+        EXPECT_EQ(cells.text(3, 0), cells.text(2, 0));
+        EXPECT_EQ(grid->currentIndex(), cells.index(3, 1));
 
         // A double-click on the divider right of the first title fits the
         // column to its widest text; the other columns keep their widths.
@@ -864,7 +862,7 @@ TEST_F(QtBackend, FindBarRowKeysAndColumnsFittedToTheirText) {
         const QPoint divider(header->sectionViewportPosition(0) + header->sectionSize(0) - 1,
                              header->height() / 2);
         QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, divider);
-        const int widest = grid->fontMetrics().horizontalAdvance(text(3, 0));
+        const int widest = grid->fontMetrics().horizontalAdvance(cells.text(3, 0));
         EXPECT_GE(header->sectionSize(0), widest);
         EXPECT_LE(header->sectionSize(0), widest + 40);
         EXPECT_EQ(header->sectionSize(1), 70);

@@ -728,6 +728,15 @@ protected:
         ReleaseDC(Grid(), dc);
         return colour;
     }
+    // The question the table window asks on closing with changes: No, not saved.
+    static bool AnswerNoToTheClosingQuestion() {
+        const HWND question = FindWindowA("#32770", "Info:");
+        if (question == nullptr || !IsWindowVisible(question)) {
+            return false;
+        }
+        PostMessageA(question, WM_COMMAND, IDNO, 0);
+        return true;
+    }
     static int SelectedRow() {
         return static_cast<int>(
             SendMessageA(Grid(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
@@ -940,14 +949,7 @@ TEST_F(GridOnWin32, KeysClipboardUndoAndTheMenu) {
             PostMessageA(Table(), WM_CLOSE, 0, 0);
             return true;
         },
-        [&] {
-            const HWND question = FindWindowA("#32770", "Info:");
-            if (question == nullptr || !IsWindowVisible(question)) {
-                return false;
-            }
-            PostMessageA(question, WM_COMMAND, IDNO, 0);  // not saved
-            return true;
-        },
+        AnswerNoToTheClosingQuestion,
     }));
     EXPECT_EQ(RunProgram(folder.ProgramFile()), 0);
     EXPECT_TRUE(Script::Done());
@@ -1088,14 +1090,7 @@ TEST_F(GridOnWin32, FindBarRowKeysAndColumnsFittedToTheirText) {
             PostMessageA(Table(), WM_CLOSE, 0, 0);
             return true;
         },
-        [&] {
-            const HWND question = FindWindowA("#32770", "Info:");
-            if (question == nullptr || !IsWindowVisible(question)) {
-                return false;
-            }
-            PostMessageA(question, WM_COMMAND, IDNO, 0);  // not saved
-            return true;
-        },
+        AnswerNoToTheClosingQuestion,
     }));
     EXPECT_EQ(RunProgram(folder.ProgramFile()), 0);
     EXPECT_TRUE(Script::Done());
