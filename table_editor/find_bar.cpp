@@ -26,7 +26,7 @@ void ShowStatus(const std::string& text) {
     tk::SetText(Role(FindStatus), text);
 }
 
-// The last column at or after first and before limit whose cell holds needle, or -1.
+// The last column before limit whose cell holds needle, or -1.
 int LastInRow(std::string_view rowText, std::string_view needle, int limit) {
     int last = -1;
     for (int column = FindInRow(rowText, needle, 0); column >= 0 && column < limit;

@@ -706,6 +706,11 @@ protected:
         PostMessageA(Grid(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
         PostMessageA(Grid(), WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
     }
+    static void RightClickCell(int row, int column) {
+        const POINT point = CellCentre(row, column);
+        PostMessageA(Grid(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(point.x, point.y));
+        PostMessageA(Grid(), WM_RBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+    }
     // Holds the keys down, or lets them go, in the thread's key state.
     static void Hold(std::initializer_list<int> keys, bool down) {
         BYTE state[256];
@@ -854,9 +859,7 @@ TEST_F(GridOnWin32, KeysClipboardUndoAndTheMenu) {
             EXPECT_EQ(Cell(1, 2), "5");
             Hold({VK_CONTROL}, false);
             // The context menu from a right-click, Redo chosen with the keys.
-            const POINT point = CellCentre(0, 1);
-            PostMessageA(Grid(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(point.x, point.y));
-            PostMessageA(Grid(), WM_RBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+            RightClickCell(0, 1);
             return true;
         },
         [&] {
@@ -1049,9 +1052,7 @@ TEST_F(GridOnWin32, FindBarRowKeysAndColumnsFittedToTheirText) {
         [&] {
             Hold({VK_CONTROL}, false);
             EXPECT_EQ(Cell(1, 0), "Genre1");
-            const POINT point = CellCentre(2, 0);
-            PostMessageA(Grid(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(point.x, point.y));
-            PostMessageA(Grid(), WM_RBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+            RightClickCell(2, 0);
             return true;
         },
         [&] {
