@@ -21,6 +21,15 @@ cleanup() {
     rm -rf "$runtime"
 }
 trap cleanup EXIT
+# The first program Wine runs makes the build's Wine prefix; a start that goes
+# wrong there leaves the prefix unusable ("could not load kernel32.dll") for
+# every test after it. Make it first, and once more from nothing if it fails.
+for attempt in 1 2 3; do
+    scripts/wine-run.sh cmd /c exit 0 >/dev/null 2>&1 && break
+    echo "The Wine prefix did not start (attempt $attempt); made again from nothing."
+    WINEPREFIX="$root/build-windows/wine" wineserver -k 2>/dev/null || true
+    rm -rf "$root/build-windows/wine"
+done
 windows=0
 (cd build-windows && ctest --output-on-failure) || windows=$?
 
