@@ -139,11 +139,10 @@ void ReplaceMatch() {
     }
     const tk::Cell cell = State().table.currentCell;
     const std::string text = tk::CellText(Role(TableGrid), cell.row, cell.column);
-    const std::string replacement = tk::Text(Role(ReplaceEdit));
-    if (FindInRow(text + ';', needle, 0) == 0) {
-        const CellText edit{cell, ReplaceInCell(text, needle, replacement)};
-        EditCells({&edit, 1});
-    }
+    // A cell without the text comes back unchanged, and a step that changes
+    // nothing is none.
+    const CellText edit{cell, ReplaceInCell(text, needle, tk::Text(Role(ReplaceEdit)))};
+    EditCells({&edit, 1});
     FindNext();
 }
 

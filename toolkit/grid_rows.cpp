@@ -163,17 +163,12 @@ void GridRows::Set(int row, int column, std::string_view text) {
     if (row < 0 || row >= Count() || column < 0) {
         return;
     }
-    // A text of the same length goes in place; otherwise the row is rebuilt.
-    if (column < CellCount(row)) {
-        char* block = rows_[static_cast<std::size_t>(row)].get();
-        const auto index = static_cast<std::size_t>(column);
-        const std::size_t begin = index == 0 ? 0 : Number(block, index) + 1;
-        if (Number(block, index + 1) - begin == text.size()) {
-            if (!text.empty()) {
-                std::memcpy(block + (CellBytes(block) - block) + begin, text.data(), text.size());
-            }
-            return;
-        }
+    // A text of the same length goes in place (the bytes are this object's
+    // own, not constant); otherwise the row is rebuilt.
+    if (const std::string_view old = Cell(row, column);
+        column < CellCount(row) && old.size() == text.size()) {
+        std::copy(text.begin(), text.end(), const_cast<char*>(old.data()));
+        return;
     }
     const int count = std::max(CellCount(row), column + 1);
     std::vector<std::string_view> cells;
