@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <mutex>
 #include <vector>
 
 #include "platform/file_numbers.h"
@@ -25,10 +26,22 @@ HANDLE Handle(FileNumber file) {
 }
 
 // Handles of the instance marker this process made or was refused by; kept
-// for the life of the process.
+// for the life of the process. Claims may come from several threads at once,
+// so the list is only touched under its lock: a handle lost from it would
+// hold the marker after its release.
 std::vector<HANDLE>& InstanceMarkers() {
     static std::vector<HANDLE> markers;
     return markers;
+}
+
+std::mutex& InstanceMarkersLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+void KeepInstanceMarker(HANDLE marker) {
+    const std::lock_guard<std::mutex> held(InstanceMarkersLock());
+    InstanceMarkers().push_back(marker);
 }
 
 // Why the last file service that failed did so: a system error code.
@@ -447,7 +460,7 @@ bool ClaimInstanceMarker(const std::string& name) {
     // An event of that name that can be opened belongs to a running instance.
     // The handle stays open: this process ends soon after.
     if (const HANDLE running = OpenEventA(EVENT_ALL_ACCESS, FALSE, name.c_str())) {
-        InstanceMarkers().push_back(running);
+        KeepInstanceMarker(running);
         return false;
     }
     // Of two instances that both found no event, the one whose creation finds
@@ -457,11 +470,12 @@ bool ClaimInstanceMarker(const std::string& name) {
         return true;
     }
     const bool madeAlready = GetLastError() == ERROR_ALREADY_EXISTS;
-    InstanceMarkers().push_back(made);
+    KeepInstanceMarker(made);
     return !madeAlready;
 }
 
 void ReleaseInstanceMarkerForTest() {
+    const std::lock_guard<std::mutex> held(InstanceMarkersLock());
     for (HANDLE marker : InstanceMarkers()) {
         CloseHandle(marker);
     }
