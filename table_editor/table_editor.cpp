@@ -247,24 +247,30 @@ void HandleTableEvent(const tk::Event& event) {
                 FindBarKeyReleased(event);
             }
             break;
+        // A click on a button of the bar leaves the keys in the field it
+        // serves, where Enter, F3 and Escape go on working.
         case FindNextButton:
             if (event.kind == Clicked) {
                 FindNext();
+                tk::GiveFocus(Role(FindEdit));
             }
             break;
         case FindPreviousButton:
             if (event.kind == Clicked) {
                 FindPrevious();
+                tk::GiveFocus(Role(FindEdit));
             }
             break;
         case ReplaceButton:
             if (event.kind == Clicked) {
                 ReplaceMatch();
+                tk::GiveFocus(Role(ReplaceEdit));
             }
             break;
         case ReplaceAllButton:
             if (event.kind == Clicked) {
                 ReplaceAll();
+                tk::GiveFocus(Role(ReplaceEdit));
             }
             break;
         case TableSaveButton:

@@ -614,8 +614,9 @@ TEST_F(GridEditing, FindGoesFromCellToCellWrapsAndSaysSo) {
         EXPECT_EQ(Current(), (tk::Cell{0, 0}));
         EXPECT_EQ(tk::Text(status), ReadLanguageText("51"));
 
-        // Escape in the field hides the bar; F3 on the grid goes on finding.
-        headless::Focus(field);
+        // The click leaves the keys in the field, where Escape hides the bar;
+        // F3 on the grid goes on finding.
+        EXPECT_EQ(headless::FocusedControl()->role, FindEdit);
         headless::PressKey(key::kEscape);
         EXPECT_FALSE(tk::IsShown(field));
         EXPECT_FALSE(tk::IsShown(status));
@@ -646,6 +647,7 @@ TEST_F(GridEditing, ReplaceAndReplaceAllAreStepsOfTheHistory) {
         Click(1, 1);
         Click(1, 2, tk::kShift);
         headless::Click(TableControl(ReplaceAllButton));
+        EXPECT_EQ(headless::FocusedControl()->role, ReplaceEdit);
         EXPECT_EQ(Cell(1, 2), "2080");
         EXPECT_EQ(Cell(2, 2), "1990");
         EXPECT_EQ(tk::Text(TableControl(FindStatus)),

@@ -796,7 +796,7 @@ TEST_F(QtBackend, FindBarRowKeysAndColumnsFittedToTheirText) {
         EXPECT_FALSE(table->findChild<QWidget*>("ReplaceEdit")->isVisible());
         // Right of HintButton on the buttons' line, within the grid's width.
         const QRect hint = table->findChild<QWidget*>("HintButton")->geometry();
-        const auto* previous = table->findChild<QPushButton*>("FindPreviousButton");
+        auto* previous = table->findChild<QPushButton*>("FindPreviousButton");
         EXPECT_GT(field->geometry().left(), hint.right());
         EXPECT_EQ(field->geometry().top(), hint.top());
         EXPECT_LE(previous->geometry().right(), grid->geometry().right());
@@ -829,7 +829,12 @@ TEST_F(QtBackend, FindBarRowKeysAndColumnsFittedToTheirText) {
         QTest::keyClicks(field, "x");
         EXPECT_EQ(status->text(), Utf8("未找到"));
         EXPECT_EQ(grid->currentIndex(), cells.index(0, 0));
-        QTest::keyClick(field, Qt::Key_Escape);
+        // A click on a button of the bar leaves the keys in the field, where
+        // Escape hides the bar.
+        QTest::mouseClick(previous, Qt::LeftButton);
+        EXPECT_EQ(status->text(), Utf8("未找到"));
+        EXPECT_TRUE(field->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         EXPECT_FALSE(field->isVisible());
         EXPECT_TRUE(grid->hasFocus());
 

@@ -1030,7 +1030,16 @@ TEST_F(GridOnWin32, FindBarRowKeysAndColumnsFittedToTheirText) {
         },
         [&] { return status() == ReadLanguageText("50"); },
         [&] {
-            Key(field(), VK_ESCAPE);
+            // A click on a button of the bar leaves the keys in the field,
+            // where Escape hides the bar.
+            const HWND previous = Handle(TableControl(FindPreviousButton));
+            PostMessageA(previous, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+            PostMessageA(previous, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+            return true;
+        },
+        [&] {
+            EXPECT_EQ(GetFocus(), field());
+            Key(GetFocus(), VK_ESCAPE);
             return true;
         },
         [&] { return !IsWindowVisible(field()) && GetFocus() == Grid(); },
