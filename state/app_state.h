@@ -86,10 +86,12 @@ struct TableWindowState {
     // alone, or the rows.
     std::vector<EditStep> undoSteps;
     std::vector<EditStep> redoSteps;
-    // Steps of rows done since the last load or save, less those undone: the
-    // rows are as in the file only at 0. A new step after undoing past the
-    // save cuts the way back: the count then goes where no undo reaches 0.
-    int rowStepsSinceSave = 0;
+    // Where in the history the rows are as in the file: the number of steps
+    // to undo at the last load or save. The rows differ from the file while a
+    // step of rows lies between there and now, and for good once a new step
+    // cut the way back across a step of rows.
+    std::size_t savedStep = 0;
+    bool savedRowsOutOfReach = false;
 };
 
 struct AppState {

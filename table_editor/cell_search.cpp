@@ -94,47 +94,38 @@ bool MatchesAt(std::string_view cell, std::size_t at, std::string_view needle) {
     return !needle.empty();
 }
 
-int FindInRow(std::string_view rowText, std::string_view needle, int first,
+int FindInRow(const tk::RowCells& row, std::string_view needle, int first,
               std::string_view* found) {
-    if (needle.empty() || first < 0 || needle.find(';') != std::string_view::npos) {
+    if (needle.empty() || first < 0 || first >= row.Count() ||
+        needle.find(';') != std::string_view::npos) {
         return -1;
     }
-    const char* const end = rowText.data() + rowText.size();
-    // The cell being looked at: its start and column, moved on cell by cell.
-    const char* cell = rowText.data();
-    int column = 0;
-    const auto cellEnd = [&] {
-        const auto* separator =
-            static_cast<const char*>(std::memchr(cell, ';', static_cast<std::size_t>(end - cell)));
-        return separator ? separator : end;
-    };
-    while (column < first && cell < end) {
-        cell = cellEnd() + 1;
-        ++column;
-    }
+    const std::string_view text = row.Text();
+    // The row is searched as one text, each candidate then placed in its cell
+    // by the cells' own bounds.
+    const char* const end = text.data() + row.End(row.Count() - 1);
     const FirstBytes firstBytes(needle);
-    for (const char* at = cell; cell < end;) {
+    int column = first;
+    for (const char* at = text.data() + row.Begin(first);;) {
         at = NextCandidate(at, end, firstBytes);
         if (at == end) {
             return -1;
         }
-        const char* stop = cellEnd();
-        while (stop < at) {
-            cell = stop + 1;
+        const auto offset = static_cast<std::size_t>(at - text.data());
+        while (row.End(column) < offset) {
             ++column;
-            stop = cellEnd();
         }
-        const std::string_view text(cell, static_cast<std::size_t>(stop - cell));
-        const auto offset = static_cast<std::size_t>(at - cell);
-        if (IsCharacterStart(text, offset) && MatchesAt(text, offset, needle)) {
+        const std::string_view cell = row.Cell(column);
+        const std::size_t inCell = offset - row.Begin(column);
+        if (inCell < cell.size() && IsCharacterStart(cell, inCell) &&
+            MatchesAt(cell, inCell, needle)) {
             if (found != nullptr) {
-                *found = text;
+                *found = cell;
             }
             return column;
         }
         ++at;
     }
-    return -1;
 }
 
 std::string ReplaceInCell(std::string_view cell, std::string_view needle,

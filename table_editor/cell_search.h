@@ -7,13 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "toolkit/grid_rows.h"
+
 // Whether needle occurs in cell at byte at, which starts a character.
 bool MatchesAt(std::string_view cell, std::size_t at, std::string_view needle);
 
 // The first column from column first on whose cell holds needle, or -1;
-// found is that cell's text. rowText is the row's cells, each followed by a
-// ";" (no cell holds one).
-int FindInRow(std::string_view rowText, std::string_view needle, int first,
+// found is that cell's text. The row's cells are taken as the table's
+// reading split them.
+int FindInRow(const tk::RowCells& row, std::string_view needle, int first,
               std::string_view* found = nullptr);
 
 // cell with every occurrence of needle replaced, from the left.

@@ -3,13 +3,11 @@
 #include <vector>
 
 #include "state/app_state.h"
+#include "table_editor/edit_history.h"
 #include "table_editor/table_window_layout.h"
-
-namespace {
 
 using namespace TableRole;
 
-// The title starts with "*" exactly while there are changes.
 void ShowChangesInTitle() {
     TableWindowState& table = State().table;
     const bool changed = HasChanges();
@@ -21,8 +19,6 @@ void ShowChangesInTitle() {
     tk::SetText(window, changed ? "*" + title : title.substr(1));
     table.titleMarked = changed;
 }
-
-}  // namespace
 
 void ChangeCells(std::span<const CellEdit> edits, bool toBefore) {
     auto& savedTexts = State().table.savedTexts;
@@ -47,13 +43,7 @@ void ChangeCells(std::span<const CellEdit> edits, bool toBefore) {
 }
 
 bool HasChanges() {
-    const TableWindowState& table = State().table;
-    return !table.savedTexts.empty() || table.rowStepsSinceSave != 0;
-}
-
-void CountRowStep(int done) {
-    State().table.rowStepsSinceSave += done;
-    ShowChangesInTitle();
+    return !State().table.savedTexts.empty() || RowsDifferFromFile();
 }
 
 void ForgetChanges() {
@@ -69,6 +59,7 @@ void ForgetChanges() {
             step.rows.savedTexts.clear();
         }
     }
-    table.rowStepsSinceSave = 0;
+    table.savedStep = table.undoSteps.size();
+    table.savedRowsOutOfReach = false;
     ShowChangesInTitle();
 }

@@ -13,9 +13,9 @@
 // unmarked again once it is back to that. A cell's other text is its text now.
 void ChangeCells(std::span<const CellEdit> edits, bool toBefore);
 
-// A step of rows done (1) or undone (-1): the title shows "*" while the rows
-// are not as at the last load or save.
-void CountRowStep(int done);
+// The title starts with "*" exactly while there are changes: called once a
+// step of the history has been done or undone.
+void ShowChangesInTitle();
 
 // Whether the grid differs from the table as last loaded or saved: a cell
 // changed, or rows put in or taken out.

@@ -10,10 +10,6 @@
 
 namespace {
 
-// Far from 0 in both directions: no number of undos or redos brings the
-// count of row steps back to the saved rows.
-constexpr int kRowsOutOfReach = 1 << 29;
-
 // Gives each cell of a step one of its texts and selects the cells.
 void ApplyCells(const std::vector<CellEdit>& cells, bool undo) {
     ChangeCells(cells, undo);
@@ -31,7 +27,6 @@ void ApplyCells(const std::vector<CellEdit>& cells, bool undo) {
 void ApplyRows(RowChange& rows, bool undo) {
     const bool putIn = rows.puts != undo;
     putIn ? PutRowsIn(rows) : TakeRowsOut(rows);
-    CountRowStep(undo ? -1 : 1);
     const int column = State().table.currentCell.column;
     if (putIn) {
         SelectBlock({rows.first, column}, {rows.first + rows.count - 1, column});
@@ -40,13 +35,26 @@ void ApplyRows(RowChange& rows, bool undo) {
     }
 }
 
+bool ChangesRows(const EditStep& step) {
+    return step.rows.count > 0;
+}
+
 void AddStep(EditStep step) {
     TableWindowState& table = State().table;
-    if (table.rowStepsSinceSave < 0) {
-        table.rowStepsSinceSave = kRowsOutOfReach;
+    // Undone past the save, the steps back to it go: if one of them changed
+    // rows, no later undo or redo brings the file's rows back; if none did,
+    // the rows are as in the file here too.
+    if (table.undoSteps.size() < table.savedStep) {
+        const std::size_t lost = table.savedStep - table.undoSteps.size();
+        if (std::any_of(table.redoSteps.end() - static_cast<std::ptrdiff_t>(lost),
+                        table.redoSteps.end(), ChangesRows)) {
+            table.savedRowsOutOfReach = true;
+        }
+        table.savedStep = table.undoSteps.size();
     }
     table.undoSteps.push_back(std::move(step));
     table.redoSteps.clear();
+    ShowChangesInTitle();
 }
 
 // Moves the latest step of one list to the other, applying it.
@@ -62,6 +70,7 @@ void Replay(std::vector<EditStep>& from, std::vector<EditStep>& to, bool undo) {
     }
     to.push_back(std::move(step));
     from.pop_back();
+    ShowChangesInTitle();
 }
 
 }  // namespace
@@ -115,4 +124,24 @@ void ForgetHistory() {
     TableWindowState& table = State().table;
     table.undoSteps.clear();
     table.redoSteps.clear();
+    table.savedStep = 0;
+    table.savedRowsOutOfReach = false;
+}
+
+bool RowsDifferFromFile() {
+    const TableWindowState& table = State().table;
+    if (table.savedRowsOutOfReach) {
+        return true;
+    }
+    // The steps between the save and now: done since, or undone since and
+    // lying at the end of the redo list.
+    const auto& undo = table.undoSteps;
+    const auto& redo = table.redoSteps;
+    if (undo.size() >= table.savedStep) {
+        return std::any_of(undo.begin() + static_cast<std::ptrdiff_t>(table.savedStep),
+                           undo.end(), ChangesRows);
+    }
+    const std::size_t undone = table.savedStep - undo.size();
+    return std::any_of(redo.end() - static_cast<std::ptrdiff_t>(undone), redo.end(),
+                       ChangesRows);
 }

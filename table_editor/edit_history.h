@@ -32,3 +32,7 @@ void RedoEdit();
 
 // Forgets every step, as loading a table does.
 void ForgetHistory();
+
+// Whether the rows are not those of the last load or save: a step of rows lies
+// between that moment and now.
+bool RowsDifferFromFile();

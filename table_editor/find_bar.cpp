@@ -27,10 +27,10 @@ void ShowStatus(const std::string& text) {
 }
 
 // The last column before limit whose cell holds needle, or -1.
-int LastInRow(std::string_view rowText, std::string_view needle, int limit) {
+int LastInRow(const tk::RowCells& row, std::string_view needle, int limit) {
     int last = -1;
-    for (int column = FindInRow(rowText, needle, 0); column >= 0 && column < limit;
-         column = FindInRow(rowText, needle, column + 1)) {
+    for (int column = FindInRow(row, needle, 0); column >= 0 && column < limit;
+         column = FindInRow(row, needle, column + 1)) {
         last = column;
     }
     return last;
@@ -53,12 +53,12 @@ bool FindCell(std::string_view needle, bool forward, bool included, tk::Cell& fo
     for (int step = 0; step <= rows; ++step) {
         wrapped = forward ? from.row + step >= rows : from.row - step < 0;
         const int row = forward ? (from.row + step) % rows : (from.row - step + rows) % rows;
-        const std::string_view text = tk::RowText(grid, row);
+        const tk::RowCells cells = tk::GridRow(grid, row);
         int column = -1;
         if (forward) {
-            column = FindInRow(text, needle, step == 0 ? start : 0);
+            column = FindInRow(cells, needle, step == 0 ? start : 0);
         } else {
-            column = LastInRow(text, needle, step == 0 ? from.column : columns);
+            column = LastInRow(cells, needle, step == 0 ? from.column : columns);
         }
         if (column >= 0 && column < columns) {
             found = {row, column};
@@ -159,11 +159,11 @@ void ReplaceAll() {
     const std::string replacement = tk::Text(Role(ReplaceEdit));
     std::vector<CellEdit> edits;
     for (int row = block.first.row; row <= block.last.row; ++row) {
-        const std::string_view text = tk::RowText(grid, row);
+        const tk::RowCells cells = tk::GridRow(grid, row);
         std::string_view cell;
-        for (int column = FindInRow(text, needle, block.first.column, &cell);
+        for (int column = FindInRow(cells, needle, block.first.column, &cell);
              column >= 0 && column <= block.last.column;
-             column = FindInRow(text, needle, column + 1, &cell)) {
+             column = FindInRow(cells, needle, column + 1, &cell)) {
             std::string replaced = ReplaceInCell(cell, needle, replacement);
             if (replaced != cell) {
                 edits.push_back({{row, column}, std::string(cell), std::move(replaced)});

@@ -675,6 +675,59 @@ TEST_F(GridEditing, ReplaceAndReplaceAllAreStepsOfTheHistory) {
         "name;gameplay;start;\r\n" + kAction + ";9;2076;\r\nSport;7;2080;\r\nPuzzle;5;1990;\r\n");
 }
 
+// A UTF-8 table read in the program's code page: the bytes of "名" are E5 90
+// 8D, and 8D takes the ";" after it as its second byte, so the reading makes
+// one field of "名;x". Find and replace split the row just as the reading does.
+TEST_F(GridEditing, FindAndReplaceSplitARowAsTheReadingDoes) {
+    const std::string name = "\xE5\x90\x8D;x";
+    folder.Write("data/genres1.txt",
+                 "name;gameplay;start;\r\n" + name + ";1976;;\r\nB;5;1976;\r\n");
+    InTable([&] {
+        ASSERT_EQ(Cell(0, 0), name);
+        ASSERT_EQ(Cell(0, 1), "1976");
+        Click(1, 0);
+        headless::PressKey('F', tk::kControl);
+        headless::Type("1976");
+        EXPECT_EQ(Current(), (tk::Cell{1, 2}));
+        headless::PressKey(key::kF3);
+        EXPECT_EQ(Current(), (tk::Cell{0, 1}));
+        headless::PressKey(key::kF3, tk::kShift);
+        EXPECT_EQ(Current(), (tk::Cell{1, 2}));
+        headless::Focus(Grid());
+        // Replace all in the whole table: the right cells, counted right, and
+        // one undo gives every cell its own text back.
+        Click(0, 0);
+        headless::PressKey('H', tk::kControl);
+        headless::Focus(TableControl(ReplaceEdit));
+        headless::Type("2000");
+        headless::Click(TableControl(ReplaceAllButton));
+        EXPECT_EQ(Cell(0, 0), name);
+        EXPECT_EQ(Cell(0, 1), "2000");
+        EXPECT_EQ(Cell(0, 2), "");
+        EXPECT_EQ(Cell(1, 2), "2000");
+        EXPECT_EQ(tk::Text(TableControl(FindStatus)),
+                  FillMarks(ReadLanguageText("53"), {{"{count}", "2"}}));
+        headless::Focus(Grid());
+        headless::PressKey('Z', tk::kControl);
+        EXPECT_EQ(Cell(0, 1), "1976");
+        EXPECT_EQ(Cell(0, 2), "");
+        // Replace in the field that holds the ";" byte: it stays whole.
+        headless::PressKey('Y', tk::kControl);
+        Click(0, 0);
+        headless::PressKey('F', tk::kControl);
+        headless::Type("x");
+        EXPECT_EQ(Current(), (tk::Cell{0, 0}));
+        headless::Focus(Grid());
+        headless::PressKey('H', tk::kControl);
+        headless::Type("y");
+        headless::PressKey(key::kEnter);
+        EXPECT_EQ(Cell(0, 0), "\xE5\x90\x8D;y");
+        Save();
+    });
+    EXPECT_EQ(folder.Read("data/genres1.txt"),
+              "name;gameplay;start;\r\n\xE5\x90\x8D;y;2000;;\r\nB;5;2000;\r\n");
+}
+
 // Rows put in or taken out are changes too: closing asks, and Yes saves them.
 TEST_F(GridEditing, ClosingAfterDeletingARowAsksAndSaves) {
     headless::WhenDialogOpens([&] {
@@ -688,6 +741,94 @@ TEST_F(GridEditing, ClosingAfterDeletingARowAsksAndSaves) {
     EXPECT_EQ(headless::Questions().size(), asked + 1);
     EXPECT_EQ(folder.Read("data/genres1.txt"),
               "name;gameplay;start;\r\n" + kAction + ";9;1976;\r\nPuzzle;5;1990;\r\n");
+}
+
+// A row step after undoing past the save: the grid differs from the file
+// again, so the title says so and closing asks; Yes saves what is shown.
+TEST_F(GridEditing, ARowStepAfterUndoingPastTheSaveIsUnsaved) {
+    struct Case {
+        const char* name;
+        std::function<void()> step;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"delete", [] { headless::PressKey(key::kMinus, tk::kControl); },
+         "name;gameplay;\r\nB;2;\r\nC;3;\r\n"},
+        {"insert", [] { headless::PressKey(key::kPlus, tk::kControl); },
+         "name;gameplay;\r\n;;\r\nA;1;\r\nB;2;\r\nC;3;\r\n"},
+        {"duplicate",
+         [] {
+             headless::ChooseInNextMenu(7);
+             const tk::Point point = CellPoint(0, 0);
+             headless::RightClick(Grid(), point.x, point.y);
+         },
+         "name;gameplay;\r\nA;1;\r\nA;1;\r\nB;2;\r\nC;3;\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.Write("data/genres1.txt", "name;gameplay;\r\nA;1;\r\nB;2;\r\nC;3;\r\n");
+        const std::size_t asked = headless::Questions().size();
+        headless::WhenDialogOpens([&] {
+            const tk::Control window = TableControl(TableEditorWindow);
+            const std::string title = tk::Text(window);
+            Click(0, 0);
+            headless::PressKey(key::kPlus, tk::kControl);
+            Save();
+            EXPECT_EQ(tk::Text(window), title);
+            headless::Focus(Grid());
+            headless::PressKey('Z', tk::kControl);
+            EXPECT_EQ(tk::Text(window), "*" + title);
+            Click(0, 0);
+            c.step();
+            EXPECT_EQ(tk::Text(window), "*" + title);
+            // Undo and redo never find the file's rows again.
+            headless::PressKey('Z', tk::kControl);
+            EXPECT_EQ(tk::Text(window), "*" + title);
+            headless::PressKey('Y', tk::kControl);
+            headless::AnswerNextQuestion(tk::Answer::Yes);
+            headless::Close(kTableWindow);
+        });
+        headless::Click(Role(RatingButton));
+        EXPECT_EQ(headless::Questions().size(), asked + 1);
+        EXPECT_EQ(folder.Read("data/genres1.txt"), c.saved);
+    }
+}
+
+// Cell steps undone past the save leave the rows as in the file: only the
+// cells count then, and undoing to the saved texts is clean again.
+TEST_F(GridEditing, CellStepsUndonePastTheSaveKeepTheRowsClean) {
+    InTable([&] {
+        const tk::Control window = TableControl(TableEditorWindow);
+        const std::string title = tk::Text(window);
+        Click(0, 1);
+        headless::Type("8");
+        headless::PressKey(key::kEnter);
+        Save();
+        headless::Focus(Grid());
+        headless::PressKey('Z', tk::kControl);
+        EXPECT_EQ(tk::Text(window), "*" + title);
+        headless::PressKey(key::kDelete);  // a new step cuts the way back
+        EXPECT_EQ(tk::Text(window), "*" + title);
+        headless::PressKey('Z', tk::kControl);
+        EXPECT_EQ(Cell(0, 1), "9");
+        EXPECT_EQ(tk::Text(window), "*" + title);  // the file holds 8
+        Click(0, 1);
+        headless::Type("8");
+        headless::PressKey(key::kEnter);
+        EXPECT_EQ(tk::Text(window), title);
+    });
+}
+
+// A one-row grid of the cells in text, each followed by a ";" that ends it.
+tk::GridRows RowOfCells(std::string_view text) {
+    std::vector<std::string_view> cells;
+    for (std::size_t end; (end = text.find(';')) != std::string_view::npos;
+         text.remove_prefix(end + 1)) {
+        cells.push_back(text.substr(0, end));
+    }
+    tk::GridRows rows;
+    rows.Append(cells);
+    return rows;
 }
 
 TEST(CellSearch, MatchesWholeCharactersLettersInAnyCase) {
@@ -717,7 +858,7 @@ TEST(CellSearch, MatchesWholeCharactersLettersInAnyCase) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rowText + " / " + c.needle);
-        EXPECT_EQ(FindInRow(c.rowText, c.needle, c.first), c.expected);
+        EXPECT_EQ(FindInRow(RowOfCells(c.rowText).Row(0), c.needle, c.first), c.expected);
     }
     EXPECT_EQ(ReplaceInCell("aXA" + trailA, "a", "b"), "bXb" + trailA);
     EXPECT_EQ(ReplaceInCell(action + action, action.substr(2), "Q"),

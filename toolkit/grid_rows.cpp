@@ -81,21 +81,52 @@ std::unique_ptr<char[]> MakeBlock(std::span<const std::string_view> cells) {
 
 }  // namespace
 
-int GridRows::CellCount(int row) const {
-    if (row < 0 || row >= Count()) {
+int RowCells::Count() const {
+    return block_ == nullptr ? 0 : static_cast<int>(Number(block_, 0));
+}
+
+std::string_view RowCells::Text() const {
+    const int cells = Count();
+    // Every cell is followed by one byte: the last end plus one.
+    return {block_ == nullptr ? nullptr : CellBytes(block_),
+            cells == 0 ? 0 : Number(block_, static_cast<std::size_t>(cells)) + 1};
+}
+
+std::size_t RowCells::Begin(int column) const {
+    if (column <= 0 || column >= Count()) {
         return 0;
     }
-    return static_cast<int>(Number(rows_[static_cast<std::size_t>(row)].get(), 0));
+    return Number(block_, static_cast<std::size_t>(column)) + 1;
+}
+
+std::size_t RowCells::End(int column) const {
+    if (column < 0 || column >= Count()) {
+        return 0;
+    }
+    return Number(block_, static_cast<std::size_t>(column) + 1);
+}
+
+std::string_view RowCells::Cell(int column) const {
+    if (column < 0 || column >= Count()) {
+        return {};
+    }
+    const std::size_t begin = Begin(column);
+    return {CellBytes(block_) + begin, End(column) - begin};
+}
+
+RowCells GridRows::Row(int row) const {
+    if (row < 0 || row >= Count()) {
+        return {};
+    }
+    return RowCells(rows_[static_cast<std::size_t>(row)].get());
+}
+
+int GridRows::CellCount(int row) const {
+    return Row(row).Count();
 }
 
 std::string_view GridRows::Cell(int row, int column) const {
-    if (column < 0 || column >= CellCount(row)) {
-        return {};
-    }
-    const char* block = rows_[static_cast<std::size_t>(row)].get();
-    const auto index = static_cast<std::size_t>(column);
-    const std::size_t begin = index == 0 ? 0 : Number(block, index) + 1;
-    return {CellBytes(block) + begin, Number(block, index + 1) - begin};
+    return Row(row).Cell(column);
 }
 
 void GridRows::ReadRow(int row, int count, std::vector<std::string_view>& cells) const {
@@ -112,16 +143,6 @@ void GridRows::ReadRow(int row, int count, std::vector<std::string_view>& cells)
         cells[c] = std::string_view(bytes + begin, end - begin);
         begin = end + 1;
     }
-}
-
-std::string_view GridRows::Text(int row) const {
-    if (row < 0 || row >= Count()) {
-        return {};
-    }
-    const char* block = rows_[static_cast<std::size_t>(row)].get();
-    const std::size_t cells = Number(block, 0);
-    // Every cell is followed by one byte: the last end plus one.
-    return {CellBytes(block), cells == 0 ? 0 : Number(block, cells) + 1};
 }
 
 GridRows GridRows::Take(int first, int count) {

@@ -21,6 +21,28 @@ struct CellUpdate {
     bool marked;
 };
 
+// One row as GridRows keeps it: its cells back to back, each followed by one
+// byte that is not part of it, and where each cell ends. The cells keep the
+// bounds the table's reading gave them whatever bytes they hold (a ";" can be
+// the second byte of a two-byte character), so a row is searched by these
+// bounds, never by looking for ";". Valid until the rows next change.
+class RowCells {
+public:
+    RowCells() = default;
+    int Count() const;
+    // Every cell followed by its one byte.
+    std::string_view Text() const;
+    // Where the cell begins and ends in Text(); 0 outside the row.
+    std::size_t Begin(int column) const;
+    std::size_t End(int column) const;
+    std::string_view Cell(int column) const;
+
+private:
+    friend class GridRows;
+    explicit RowCells(const char* block) : block_(block) {}
+    const char* block_ = nullptr;
+};
+
 class GridRows {
 public:
     int Count() const { return static_cast<int>(rows_.size()); }
@@ -29,8 +51,8 @@ public:
     int CellCount(int row) const;
     // The first count cells of a row, empty ones past its end.
     void ReadRow(int row, int count, std::vector<std::string_view>& cells) const;
-    // The row's cells back to back, each followed by a ";", which no cell holds.
-    std::string_view Text(int row) const;
+    // The row's cells and their bounds; no cells outside the table.
+    RowCells Row(int row) const;
     void Append(std::span<const std::string_view> cells);
     // Moves count rows from first on out into the rows returned; the rows
     // below move up with their marks, the moved rows' marks are dropped.

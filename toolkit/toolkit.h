@@ -182,9 +182,9 @@ int ColumnWidth(Control grid, int column);
 // Adds a row at the bottom, its cells from the left.
 void AppendRow(Control grid, std::span<const std::string_view> cells);
 int RowCount(Control grid);
-// One row's cells back to back, each followed by a ";", which no cell holds:
-// a whole row to search at once. It stays valid until the grid next changes.
-std::string_view RowText(Control grid, int row);
+// One row's cells back to back with their bounds: a whole row to search at
+// once. It stays valid until the grid next changes.
+RowCells GridRow(Control grid, int row);
 // Moves count rows from first on out of the grid, with their marks dropped;
 // the rows below move up.
 GridRows TakeRows(Control grid, int first, int count);

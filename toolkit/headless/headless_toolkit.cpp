@@ -386,9 +386,9 @@ int RowCount(Control grid) {
     return state ? state->rows.Count() : 0;
 }
 
-std::string_view RowText(Control grid, int row) {
+RowCells GridRow(Control grid, int row) {
     const ControlState* state = FindGrid(grid);
-    return state ? state->rows.Text(row) : std::string_view();
+    return state ? state->rows.Row(row) : RowCells();
 }
 
 GridRows TakeRows(Control grid, int first, int count) {

@@ -426,9 +426,9 @@ int RowCount(Control grid) {
     return model ? model->Rows().Count() : 0;
 }
 
-std::string_view RowText(Control grid, int row) {
+RowCells GridRow(Control grid, int row) {
     const GridModel* model = Model(GridView(grid));
-    return model ? model->Rows().Text(row) : std::string_view();
+    return model ? model->Rows().Row(row) : RowCells();
 }
 
 GridRows TakeRows(Control grid, int first, int count) {

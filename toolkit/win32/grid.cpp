@@ -387,9 +387,9 @@ int RowCount(Control grid) {
     return state ? state->rows.Count() : 0;
 }
 
-std::string_view RowText(Control grid, int row) {
+RowCells GridRow(Control grid, int row) {
     const Grid* state = GridOf(grid);
-    return state ? state->rows.Text(row) : std::string_view();
+    return state ? state->rows.Row(row) : RowCells();
 }
 
 GridRows TakeRows(Control grid, int first, int count) {
