@@ -76,6 +76,10 @@ inline constexpr LanguageMessage kTableNotOpened{
     "33", "Info:", Warning,
     "This table could not be opened for reading and writing, so it is shown empty and cannot be "
     "saved:"};
+inline constexpr LanguageMessage kTableNotReopened{
+    "58", "Info:", Warning,
+    "The table was saved, but it could not be opened again afterwards. The window shows what "
+    "was saved, and the next save writes it again:"};
 inline constexpr LanguageMessage kPublishIncomplete{
     "28", "HELP", Warning,
     "Publishing is incomplete: these files could not be copied into Brask Plus:"};

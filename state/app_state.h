@@ -53,6 +53,9 @@ struct TableWindowState {
     TableMode tableMode = TableMode::Custom;
     platform::FileNumber tableFile = 0;
     std::string tablePath;  // of tableFile, to name it in a message
+    // The grid holds the table read from tablePath, so that a save writes it
+    // there; it needs no open file, since a save writes beside the table.
+    bool tableLoaded = false;
     HitInfo hitInfo;
     // The header keys as read, which saving writes back: titles are for
     // display only.
@@ -61,6 +64,9 @@ struct TableWindowState {
     std::map<int, std::vector<std::string>> extraFields;
     // The header line gave no fields, so the columns were made for the rows.
     bool headerWithoutFields = false;
+    // The file held no byte at the last load or save: while the table has no
+    // header fields and no rows, a save writes none either.
+    bool tableFileEmpty = false;
     // Why a read error ended loading early, the file and the reason: such a
     // file is not written back.
     std::string tableReadFailure;

@@ -52,6 +52,7 @@ void ChooseTableFile() {
     state.table.chosenPath = path;
     // The file chosen before is of no further use.
     CloseFile(state.table.tableFile);
+    state.table.tableLoaded = false;
     state.table.tablePath = path;
     state.table.tableFile = OpenForUpdate(path);
     const std::string notOpened = state.table.tableFile == 0 ? FailureDetail(path) : "";

@@ -313,6 +313,14 @@ void LoadTable() {
     if (tk::IsShown(Role(OpenButton))) {
         ChooseTableFile();
     }
+    // A save that could not open the saved file again left none open.
+    if (state.table.tableFile == 0 && state.table.tableLoaded) {
+        state.table.tableFile = OpenForUpdate(state.table.tablePath);
+        if (state.table.tableFile == 0) {
+            ShowLanguageMessage(messages::kTableNotOpened, FailureDetail(state.table.tablePath));
+        }
+    }
+    state.table.tableLoaded = state.table.tableFile != 0;
     const tk::Control grid = Role(TableGrid);
     ForgetChanges();
     ForgetHistory();
@@ -328,6 +336,7 @@ void LoadTable() {
     std::string line;
     std::vector<std::string_view> fields;
     ReadLine(state.table.tableFile, line);
+    state.table.tableFileEmpty = PassedNoByte(state.table.tableFile);
     state.table.tableInUtf16 = line.starts_with("\xFF\xFE") || line.starts_with("\xFE\xFF");
     SplitFields(line, fields);
     state.table.headerWithoutFields = fields.empty();

@@ -169,6 +169,11 @@ bool AtEnd(FileNumber file) {
     return !ReadMore(file, *state, state->next);
 }
 
+bool PassedNoByte(FileNumber file) {
+    const TableFile* state = Find(file);
+    return state != nullptr && state->bufferOffset == 0 && state->next == 0;
+}
+
 void WriteText(FileNumber file, const std::string& text) {
     TableFile* state = Find(file);
     // After a failed write nothing more is written until the file is moved to

@@ -22,6 +22,9 @@ std::string ReadLine(FileNumber file);
 // The same into line, whose memory is used again.
 void ReadLine(FileNumber file, std::string& line);
 bool AtEnd(FileNumber file);
+// Whether reading since the file was moved to its start has passed no byte:
+// after the first line, that the file is empty.
+bool PassedNoByte(FileNumber file);
 // Writes text at the current position, overwriting and extending the file.
 // After a write has failed, nothing more until the next MoveToStart.
 void WriteText(FileNumber file, const std::string& text);

@@ -68,6 +68,11 @@ bool WriteTable(FileNumber file, CutCell& cut) {
     const AppState& state = State();
     const tk::Control grid = Role(TableGrid);
     MoveToStart(file);
+    const int rows = tk::RowCount(grid);
+    // An empty file stays empty: it gave no header line to write back.
+    if (state.table.tableFileEmpty && state.table.headerWithoutFields && rows == 0) {
+        return FinishWriting(file);
+    }
     std::string line;
     if (!state.table.headerWithoutFields &&
         !AppendFields(line, state.table.columnKeys, 0, 1, cut)) {
@@ -75,7 +80,6 @@ bool WriteTable(FileNumber file, CutCell& cut) {
     }
     line += kLineEnd;
     WriteText(file, line);
-    const int rows = tk::RowCount(grid);
     std::vector<std::string_view> cells;
     for (int row = 0; row < rows; ++row) {
         tk::ReadRow(grid, row, cells);
@@ -154,8 +158,8 @@ bool CopyIntoPublishFolder(std::string& target) {
 
 void SaveTable() {
     AppState& state = State();
-    // Nothing is open to write to: no confirmation of a save that wrote nothing.
-    if (state.table.tableFile == 0) {
+    // No table was read: no confirmation of a save that wrote nothing.
+    if (!state.table.tableLoaded) {
         return;
     }
     // A table read only in part would lose its unread rest.
@@ -179,8 +183,10 @@ void SaveTable() {
         return;
     }
     ForgetChanges();
-    // Saved, but the window could not open the new file again: later saves
-    // have nothing to write to, and the player is told.
+    state.table.tableFileEmpty = state.table.tableFileEmpty && state.table.headerWithoutFields &&
+                                 tk::RowCount(Role(TableGrid)) == 0;
+    // Saved, but the window could not open the new file again: the grid shows
+    // what was saved, and later saves write beside it as this one did.
     const std::string notOpened =
         state.table.tableFile == 0 ? FailureDetail(state.table.tablePath) : "";
     if (tk::IsShown(Role(OpenButton))) {
@@ -192,6 +198,6 @@ void SaveTable() {
     }
     ShowLanguageMessage(messages::kTableSaved);
     if (!notOpened.empty()) {
-        ShowLanguageMessage(messages::kTableNotOpened, notOpened);
+        ShowLanguageMessage(messages::kTableNotReopened, notOpened);
     }
 }

@@ -286,6 +286,8 @@ TEST_F(TableEditor, OpeningAndSavingLosesNothing) {
         {"a header without fields", "\r\nA;B\r\nC\r\n", "\r\nA;B;\r\nC;;\r\n"},
         {"LF line ends and no final ;", "a;b\nc;d\n", "a;b;\r\nc;d;\r\n"},
         {"GBK text", "name;\r\n\xB6\xAF\xD7\xF7;\r\n", "name;\r\n\xB6\xAF\xD7\xF7;\r\n"},
+        {"an empty file", "", ""},
+        {"a line end alone", "\r\n", "\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -676,6 +678,76 @@ TEST_F(TableEditor, UnsavedChangesAreAskedForBeforeTheyGo) {
         EXPECT_EQ(headless::OpenDialogs().size(), dialogs);
         EXPECT_EQ(tk::CellText(T(TableGrid), 0, 0), "B");
     });
+}
+
+// The save writes beside the table and puts the new file in its place, so a
+// saved file that could not be opened again afterwards (a virus scanner
+// holding it on Windows) stops no later save, and the player is told the truth.
+TEST_F(TableEditor, ASavedFileThatCouldNotBeOpenedAgainStopsNoLaterSave) {
+    const std::string path = folder.ProgramFolder() + "\\data\\genres1.txt";
+    folder.Write("data/genres1.txt", "name;start;\r\nA;1;\r\n");
+    InTable(RatingButton, [&] {
+        platform::InjectFault(0, false);
+        headless::Click(T(TableSaveButton));
+        // Opening the saved file again is a save's last call.
+        const int calls = platform::FileCallsCounted();
+        const auto saveWithoutReopening = [&](const std::string& start) {
+            EditCell(0, 1, start);
+            const std::size_t shown = MessageCount();
+            // Without an open file there is none to close first.
+            platform::InjectFault(State().table.tableFile != 0 ? calls : calls - 1, false);
+            headless::Click(T(TableSaveButton));
+            platform::InjectFault(0, false);
+            EXPECT_EQ(State().table.tableFile, 0);
+            EXPECT_EQ(folder.Read("data/genres1.txt"),
+                      "name;start;\r\nA;"s.append(start) + ";\r\n");
+            ASSERT_EQ(MessageCount(), shown + 2);
+            EXPECT_EQ(Messages()[shown].text, ReadLanguageText("4"));
+            EXPECT_TRUE(NamesFailure(Messages().back().text, ReadLanguageText("58"), path));
+            EXPECT_EQ(Cells(), (std::vector<std::vector<std::string>>{{"A", start}}));
+            EXPECT_EQ(tk::Text(T(TableEditorWindow)), ReadLanguageText("8"));
+        };
+        saveWithoutReopening("2");
+        saveWithoutReopening("3");  // the Save button still saves
+
+        // And so does closing with Yes, and the window goes.
+        saveWithoutReopening("4");
+        EditCell(0, 1, "5");
+        const std::size_t asked = headless::Questions().size();
+        headless::AnswerNextQuestion(tk::Answer::Yes);
+        headless::Close(kTableWindow);
+        EXPECT_EQ(headless::Questions().size(), asked + 1);
+        EXPECT_EQ(Messages().back().text, ReadLanguageText("4"));
+    });
+    EXPECT_EQ(folder.Read("data/genres1.txt"), "name;start;\r\nA;5;\r\n");
+
+    // A chosen table opened again with the dialog cancelled is read from the
+    // saved file, which is then open again.
+    folder.Write("data/3/trainings.txt", "name;\r\nA;\r\n");
+    InTable(CustomButton, [&] {
+        headless::AnswerOpenDialog(folder.ProgramFolder() + "\\data\\3\\trainings.txt");
+        headless::Click(T(OpenButton));
+        // The call that opens the saved file again: the first whose failure
+        // leaves the table saved and no file open.
+        for (int failing = 1; State().table.tableFile != 0; ++failing) {
+            ASSERT_LT(failing, 100);
+            EditCell(0, 0, std::to_string(failing));
+            platform::InjectFault(failing, false);
+            headless::Click(T(TableSaveButton));
+            platform::InjectFault(0, false);
+        }
+        EXPECT_EQ(Messages().back().text.substr(0, ReadLanguageText("58").size()),
+                  ReadLanguageText("58"));
+        const std::vector<std::vector<std::string>> saved = Cells();
+        headless::AnswerOpenDialog(std::nullopt);
+        headless::Click(T(OpenButton));
+        EXPECT_NE(State().table.tableFile, 0);
+        EXPECT_EQ(Cells(), saved);
+        EditCell(0, 0, "C");
+        headless::Click(T(TableSaveButton));
+        EXPECT_EQ(Messages().back().text, ReadLanguageText("4"));
+    });
+    EXPECT_EQ(folder.Read("data/3/trainings.txt"), "name;\r\nC;\r\n");
 }
 
 TEST_F(TableEditor, NoConfirmationWhenNoFileWasOpen) {
