@@ -7,6 +7,8 @@
 //   CopyAll: Ctrl+A then Ctrl+C on the grid, to the text on the clipboard.
 //   PasteCells, UndoPaste: Ctrl+V of 10,000 cells, and the Ctrl+Z that takes
 //   them back.
+//   ReadBigClipboard, PasteBigClipboard: reading the whole table's text (17
+//   MB) off the clipboard, and Ctrl+V of it at the table's last cell.
 //   ArrowKeyBigTable, ArrowKeySmallTable: one press of an arrow key that
 //   moves the current cell, on this table and on one of 100 rows.
 //   FindNoMatch: F3 in the find field for a text no cell holds, though its
@@ -17,7 +19,8 @@
 //   Peak memory: two child processes, one showing the empty table window and
 //   one with the table loaded and saved; their peaks are compared.
 // Goals: open within 4 times and save within 3 times of the pass; Ctrl+A and
-// Ctrl+C within 3 times, the paste and its undo each within 1 time; an arrow
+// Ctrl+C within 3 times, the paste and its undo each within 1 time; the paste
+// of the whole table's text into one cell within 2 times reading it; an arrow
 // key on the big table within 2 times the small table's, that is, not waiting
 // on the table's size; the table's peak memory beyond the empty window's
 // under 2.5 times the file's size; the find within 2 times, Replace all within
@@ -216,6 +219,55 @@ void UndoPaste(benchmark::State& state) {
     PasteAndUndo(state, true);
 }
 
+// The whole table as the clipboard's text, about 17 MB: what a player may
+// have copied from another program before pasting into one cell.
+QString WholeTableText() {
+    QString text;
+    for (int row = 0; row < kRows; ++row) {
+        text += QStringLiteral("\u52A8\u4F5C\u5192\u9669") + QString::number(row);
+        for (int column = 1; column < 36; ++column) {
+            text += '\t' + QString::number((row * 131 + column * 977) % 100000);
+        }
+        text += QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+// Reading that text off the clipboard, as a paste does first.
+void ReadBigClipboard(benchmark::State& state) {
+    QGuiApplication::clipboard()->setText(WholeTableText());
+    std::string text;
+    for (auto _ : state) {
+        tk::ReadClipboardText(text);
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+
+// Ctrl+V of that text at the table's last cell, where one cell changes, then
+// the Ctrl+Z that takes it back; the paste is timed.
+void PasteBigClipboard(benchmark::State& state) {
+    UseFolder();
+    QGuiApplication::clipboard()->setText(WholeTableText());
+    WithOpenTable([&] {
+        QTableView* grid = Grid();
+        PressKey(grid, Qt::Key_End, Qt::ControlModifier);
+        PressKey(grid, Qt::Key_End);
+        bool landed = true;
+        for (auto _ : state) {
+            const Clock::time_point start = Clock::now();
+            PressKey(grid, Qt::Key_V, Qt::ControlModifier);
+            const Clock::time_point pasted = Clock::now();
+            landed = landed && grid->model()->index(kRows - 1, 35).data().toString() ==
+                                   QStringLiteral("\u52A8\u4F5C\u5192\u96690");
+            PressKey(grid, Qt::Key_Z, Qt::ControlModifier);
+            state.SetIterationTime(std::chrono::duration<double>(pasted - start).count());
+        }
+        if (!landed) {
+            state.SkipWithError("the paste did not land on the last cell");
+        }
+    });
+}
+
 // Arrow keys down and back up again through the middle of a table.
 void ArrowKeys(benchmark::State& state, TableMode mode) {
     UseFolder();
@@ -367,6 +419,8 @@ BENCHMARK(SaveTableBench)
 BENCHMARK(CopyAll)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(PasteCells)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 BENCHMARK(UndoPaste)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
+BENCHMARK(ReadBigClipboard)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(PasteBigClipboard)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 BENCHMARK(ArrowKeyBigTable)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ArrowKeySmallTable)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FindNoMatch)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -456,6 +510,10 @@ int main(int argc, char** argv) {
             ReportGoal("paste of 10,000 cells / read-and-count pass", s.at("PasteCells") / pass,
                        1.0, false);
             ReportGoal("its undo / read-and-count pass", s.at("UndoPaste") / pass, 1.0, false);
+        }
+        if (s.count("ReadBigClipboard") && s.count("PasteBigClipboard")) {
+            ReportGoal("paste of a 17 MB clipboard into one cell / reading the clipboard",
+                       s.at("PasteBigClipboard") / s.at("ReadBigClipboard"), 2.0, false);
         }
         if (s.count("FindNoMatch") && s.count("ReplaceAll") && s.count("DeleteRows") &&
             s.count("UndoDeleteRows")) {

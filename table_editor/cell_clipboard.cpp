@@ -19,17 +19,19 @@ tk::Control Grid() {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-// The first cell, row by row, that a table cell cannot hold, or false. The
-// cells are in the program's code page; a table field ends at ";" or a line end.
+// The cell at place r, c of rows when the first lands on origin.
+tk::Cell CellAt(tk::Cell origin, std::size_t r, std::size_t c) {
+    return {origin.row + static_cast<int>(r), origin.column + static_cast<int>(c)};
+}
+
+// The first cell, row by row, that a table cell cannot hold, or false. A table
+// field ends at ";" or a line end, ASCII bytes found alike in UTF-8 and in the
+// program's code page.
 bool FindUnfitCell(const Rows& rows, tk::Cell origin, tk::Cell& found) {
-    const int tableRows = tk::RowCount(Grid());
-    const int tableColumns = tk::ColumnCount(Grid());
-    for (std::size_t r = 0; r < rows.size() && origin.row + static_cast<int>(r) < tableRows; ++r) {
-        const std::vector<std::string>& row = rows[r];
-        for (std::size_t c = 0;
-             c < row.size() && origin.column + static_cast<int>(c) < tableColumns; ++c) {
-            if (row[c].find_first_of(";\r\n") != std::string::npos) {
-                found = {origin.row + static_cast<int>(r), origin.column + static_cast<int>(c)};
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t c = 0; c < rows[r].size(); ++c) {
+            if (rows[r][c].find_first_of(";\r\n") != std::string::npos) {
+                found = CellAt(origin, r, c);
                 return true;
             }
         }
@@ -38,21 +40,45 @@ bool FindUnfitCell(const Rows& rows, tk::Cell origin, tk::Cell& found) {
 }
 
 // Each cell of rows, given in UTF-8, in the program's code page; false with
-// the first cell inside the table that the code page cannot hold.
-bool ToCodePage(Rows& rows, tk::Cell origin, tk::Cell& found) {
-    const int tableRows = tk::RowCount(Grid());
-    const int tableColumns = tk::ColumnCount(Grid());
+// the first cell before stop, row by row, that the code page cannot hold.
+// The cells, free of line breaks, convert in one call joined by line feeds,
+// which the code page writes as the same byte and never inside a character;
+// cell by cell only to name the cell that does not.
+bool ToCodePage(Rows& rows, tk::Cell origin, tk::Cell stop, tk::Cell& found) {
+    const auto before = [](tk::Cell a, tk::Cell b) {
+        return a.row != b.row ? a.row < b.row : a.column < b.column;
+    };
+    std::string joined;
+    std::string converted;
+    if (stop.row < 0) {
+        for (const std::vector<std::string>& row : rows) {
+            for (const std::string& cell : row) {
+                joined.append(cell).push_back('\n');
+            }
+        }
+        if (platform::Utf8ToAnsiExactly(joined, converted)) {
+            std::size_t at = 0;
+            for (std::vector<std::string>& row : rows) {
+                for (std::string& cell : row) {
+                    const std::size_t end = converted.find('\n', at);
+                    cell.assign(converted, at, end - at);
+                    at = end + 1;
+                }
+            }
+            return true;
+        }
+    }
     for (std::size_t r = 0; r < rows.size(); ++r) {
         for (std::size_t c = 0; c < rows[r].size(); ++c) {
-            std::string converted;
-            const tk::Cell cell{origin.row + static_cast<int>(r),
-                                origin.column + static_cast<int>(c)};
-            if (platform::Utf8ToAnsiExactly(rows[r][c], converted)) {
-                rows[r][c] = std::move(converted);
-            } else if (cell.row < tableRows && cell.column < tableColumns) {
+            const tk::Cell cell = CellAt(origin, r, c);
+            if (stop.row >= 0 && !before(cell, stop)) {
+                return true;
+            }
+            if (!platform::Utf8ToAnsiExactly(rows[r][c], converted)) {
                 found = cell;
                 return false;
             }
+            rows[r][c] = converted;
         }
     }
     return true;
@@ -108,42 +134,30 @@ void PasteBlock() {
         return;
     }
     const tk::Cell origin = SelectedBlock().first;
-    // Usually the whole text converts at once; else cell by cell, to name the
-    // first cell that cannot be held (one beyond the table does not count).
-    Rows rows;
-    std::string converted;
-    bool converts = platform::Utf8ToAnsiExactly(clipboard, converted);
+    // Only the cells that land in the table are split, checked and converted:
+    // a paste costs what it changes, whatever the clipboard holds.
+    Rows rows = SplitTabText(clipboard, static_cast<std::size_t>(tk::RowCount(grid) - origin.row),
+                             static_cast<std::size_t>(tk::ColumnCount(grid) - origin.column));
+    // Of a cell that breaks the table and a cell the code page cannot hold,
+    // the first one is named.
+    tk::Cell broken{-1, 0};
+    FindUnfitCell(rows, origin, broken);
     tk::Cell missing;
-    if (converts) {
-        rows = SplitTabText(converted);
-    } else {
-        rows = SplitTabText(clipboard);
-        converts = ToCodePage(rows, origin, missing);
-    }
-    // ";" and line breaks are ASCII, found alike in either text.
-    tk::Cell broken;
-    const bool breaks = FindUnfitCell(rows, origin, broken);
-    const auto before = [](tk::Cell a, tk::Cell b) {
-        return a.row != b.row ? a.row < b.row : a.column < b.column;
-    };
-    if (breaks && (converts || before(broken, missing))) {
-        ShowRefusal(messages::kPasteFieldBreak, broken);
+    if (!ToCodePage(rows, origin, broken, missing)) {
+        ShowRefusal(messages::kPasteCharacterMissing, missing);
         return;
     }
-    if (!converts) {
-        ShowRefusal(messages::kPasteCharacterMissing, missing);
+    if (broken.row >= 0) {
+        ShowRefusal(messages::kPasteFieldBreak, broken);
         return;
     }
     std::vector<CellText> texts;
     tk::Cell last = origin;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         for (std::size_t c = 0; c < rows[r].size(); ++c) {
-            const tk::Cell cell{origin.row + static_cast<int>(r),
-                                origin.column + static_cast<int>(c)};
-            if (cell.row < tk::RowCount(grid) && cell.column < tk::ColumnCount(grid)) {
-                texts.push_back({cell, std::move(rows[r][c])});
-                last = {std::max(last.row, cell.row), std::max(last.column, cell.column)};
-            }
+            const tk::Cell cell = CellAt(origin, r, c);
+            texts.push_back({cell, std::move(rows[r][c])});
+            last = {std::max(last.row, cell.row), std::max(last.column, cell.column)};
         }
     }
     if (texts.empty()) {

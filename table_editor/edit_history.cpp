@@ -138,10 +138,9 @@ bool RowsDifferFromFile() {
     const auto& undo = table.undoSteps;
     const auto& redo = table.redoSteps;
     if (undo.size() >= table.savedStep) {
-        return std::any_of(undo.begin() + static_cast<std::ptrdiff_t>(table.savedStep),
-                           undo.end(), ChangesRows);
+        return std::any_of(undo.begin() + static_cast<std::ptrdiff_t>(table.savedStep), undo.end(),
+                           ChangesRows);
     }
     const std::size_t undone = table.savedStep - undo.size();
-    return std::any_of(redo.end() - static_cast<std::ptrdiff_t>(undone), redo.end(),
-                       ChangesRows);
+    return std::any_of(redo.end() - static_cast<std::ptrdiff_t>(undone), redo.end(), ChangesRows);
 }

@@ -29,13 +29,19 @@ void AppendTabCell(std::string& text, std::string_view cell) {
     text += '"';
 }
 
-std::vector<std::vector<std::string>> SplitTabText(std::string_view text) {
+std::vector<std::vector<std::string>> SplitTabText(std::string_view text, std::size_t maxRows,
+                                                   std::size_t maxColumns) {
     std::vector<std::vector<std::string>> rows;
+    if (maxRows == 0) {
+        return rows;
+    }
     std::vector<std::string> row;
+    std::size_t column = 0;  // the cell's place in its row, kept or not
     std::string cell;
     std::size_t i = 0;
     const std::size_t size = text.size();
     while (i < size) {
+        const bool keep = column < maxColumns;
         cell.clear();
         if (text[i] == '"') {
             // A quoted cell: up to the quote that is not doubled.
@@ -43,28 +49,38 @@ std::vector<std::vector<std::string>> SplitTabText(std::string_view text) {
             while (i < size) {
                 if (text[i] == '"') {
                     if (i + 1 < size && text[i + 1] == '"') {
-                        cell += '"';
+                        if (keep) {
+                            cell += '"';
+                        }
                         i += 2;
                         continue;
                     }
                     ++i;
                     break;
                 }
-                cell += text[i++];
+                const std::size_t quote = text.find('"', i);
+                const std::size_t stop = quote == std::string_view::npos ? size : quote;
+                if (keep) {
+                    cell.append(text.substr(i, stop - i));
+                }
+                i = stop;
             }
         }
         // Unquoted text, or what follows a closing quote before the cell ends.
         const std::size_t end = text.find_first_of("\t\r\n", i);
         const std::size_t stop = end == std::string_view::npos ? size : end;
-        cell.append(text.substr(i, stop - i));
+        if (keep) {
+            cell.append(text.substr(i, stop - i));
+            row.push_back(cell);
+        }
+        ++column;
         i = stop;
-        row.push_back(cell);
         if (i == size) {
             break;
         }
         if (text[i] == '\t') {
             ++i;
-            if (i == size) {
+            if (i == size && column < maxColumns) {
                 row.emplace_back();
             }
             continue;
@@ -73,8 +89,12 @@ std::vector<std::vector<std::string>> SplitTabText(std::string_view text) {
         i += text.compare(i, 2, "\r\n") == 0 ? 2 : 1;
         rows.push_back(std::move(row));
         row.clear();
+        column = 0;
+        if (rows.size() == maxRows) {
+            return rows;
+        }
     }
-    if (!row.empty()) {
+    if (column > 0) {
         rows.push_back(std::move(row));
     }
     return rows;

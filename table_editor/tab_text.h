@@ -3,6 +3,7 @@
 // tab, a quote or a line break in quotes, its quotes doubled.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,4 +16,8 @@ void AppendTabCell(std::string& text, std::string_view cell);
 // starts with a quote runs to the next lone quote, line breaks and tabs
 // included. The bytes tab, quote, CR and LF are ASCII, never part of a
 // character of the program's code page or of UTF-8, so text may be either.
-std::vector<std::vector<std::string>> SplitTabText(std::string_view text);
+// Only the first maxRows rows are split, and only the first maxColumns cells
+// of each kept: what lies beyond is passed over without being copied.
+std::vector<std::vector<std::string>> SplitTabText(std::string_view text,
+                                                   std::size_t maxRows = SIZE_MAX,
+                                                   std::size_t maxColumns = SIZE_MAX);

@@ -371,6 +371,73 @@ TEST_F(GridEditing, APasteThatACellCannotHoldChangesNothingAndNamesTheCell) {
     }
 }
 
+// A paste changes the cells it lands on and splits, checks and converts
+// nothing else: the clipboard's rows and columns beyond the table may hold
+// anything, a quoted line break past the last column included, which keeps
+// its row together.
+TEST_F(GridEditing, APasteOfAnySizeChangesOnlyTheCellsItLandsOn) {
+    const std::string face = "\xF0\x9F\x98\xB2";  // which no Windows code page holds
+    std::string clipboard = "x\t" + kActionUtf8 + "\t;\t\"l1\r\nl2\"\t" + face + "\r\n";
+    clipboard += "y\tz\t\"\t\"\r\n";
+    for (int row = 0; row < 20000; ++row) {
+        clipboard += face + "\t;\t\"q\r\n\"\t" + std::to_string(row) + "\r\n";
+    }
+    InTable([&] {
+        headless::PutOnClipboard(clipboard);
+        Click(1, 1);
+        const std::size_t shown = Messages().size();
+        headless::PressKey('V', tk::kControl);
+        EXPECT_EQ(Messages().size(), shown);
+        EXPECT_EQ(Cell(1, 1), "x");
+        EXPECT_EQ(Cell(1, 2), kAction);
+        EXPECT_EQ(Cell(2, 1), "y");
+        EXPECT_EQ(Cell(2, 2), "z");
+        EXPECT_EQ(Block(), (tk::CellBlock{{1, 1}, {2, 2}}));
+        EXPECT_EQ(tk::RowCount(Grid()), 3);
+        // The same at the last cell: one cell changes.
+        Click(2, 2);
+        headless::PressKey('V', tk::kControl);
+        EXPECT_EQ(Messages().size(), shown);
+        EXPECT_EQ(Cell(2, 2), "x");
+        EXPECT_EQ(Cell(2, 1), "y");
+        Save();
+    });
+    EXPECT_EQ(folder.Read("data/genres1.txt"), "name;gameplay;start;\r\n" + kAction +
+                                                   ";9;1976;\r\nSport;x;" + kAction +
+                                                   ";\r\nPuzzle;y;x;\r\n");
+}
+
+// The euro sign is two bytes in GB18030, which keeps it. In Windows' code page
+// 936 it is the one byte 0x80, which the table's reading takes as the first
+// of two, so that the cell would not read back: it is refused there as a
+// character the code page lacks is.
+TEST_F(GridEditing, TheEuroSignIsPastedWhereItReadsBackAndRefusedWhereItDoesNot) {
+    InTable([&] {
+        headless::PutOnClipboard("5\xE2\x82\xAC\t6\r\n");
+        Click(1, 1);
+        const std::size_t shown = Messages().size();
+        headless::PressKey('V', tk::kControl);
+#ifdef _WIN32
+        ASSERT_EQ(Messages().size(), shown + 1);
+        EXPECT_EQ(Messages().back().text,
+                  FillMarks(ReadLanguageText("37"), {{"{row}", "2"}, {"{column}", "2"}}));
+        EXPECT_EQ(Cell(1, 1), "7");
+#else
+        EXPECT_EQ(Messages().size(), shown);
+        EXPECT_EQ(Cell(1, 1), "5\xA2\xE3");
+#endif
+        Save();
+        EXPECT_EQ(Messages().back().text, ReadLanguageText("4"));
+    });
+#ifdef _WIN32
+    EXPECT_EQ(folder.Read("data/genres1.txt"), kTable);
+#else
+    EXPECT_EQ(folder.Read("data/genres1.txt"), "name;gameplay;start;\r\n" + kAction +
+                                                   ";9;1976;\r\nSport;5\xA2\xE3;6;\r\n"
+                                                   "Puzzle;5;1990;\r\n");
+#endif
+}
+
 TEST_F(GridEditing, DeleteUndoAndRedoWalkTheHistory) {
     InTable([&] {
         const tk::Control window = TableControl(TableEditorWindow);
@@ -953,6 +1020,23 @@ TEST(TabText, SplitsAsSpreadsheetsWriteIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(SplitTabText(c.text), c.rows);
+    }
+    // Rows and cells beyond the limits are passed over, quotes still read.
+    const struct {
+        std::string text;
+        std::size_t rows;
+        std::size_t columns;
+        Rows split;
+    } limited[] = {
+        {"a\tb\tc\r\nd\te\tf\r\ng\r\n", 2, 2, {{"a", "b"}, {"d", "e"}}},
+        {"a\t\"x\r\ny\"\tc\r\nd\r\n", 5, 1, {{"a"}, {"d"}}},
+        {"a\t\r\nb\t", 5, 2, {{"a", ""}, {"b", ""}}},
+        {"a\t\r\nb\t", 5, 1, {{"a"}, {"b"}}},
+        {"a\r\nb\r\n", 0, 5, {}},
+    };
+    for (const auto& c : limited) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SplitTabText(c.text, c.rows, c.columns), c.split);
     }
     for (const std::string cell : {"plain", "x\ty", "say \"hi\"", "\"", "l1\r\nl2", ""}) {
         std::string text;
