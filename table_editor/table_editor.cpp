@@ -187,12 +187,10 @@ void CommitAndMove(int key, unsigned modifiers) {
 }
 
 // Enter in the find field finds the next cell, in the replace field replaces;
-// F3 and Shift+F3 find on; Escape closes the bar.
+// Escape closes the bar.
 void FindBarKeyReleased(const tk::Event& event) {
     if (event.key == tk::key::kEnter) {
         event.role == FindEdit ? FindNext() : ReplaceMatch();
-    } else if (event.key == tk::key::kF3) {
-        (event.modifiers & tk::kShift) ? FindPrevious() : FindNext();
     } else if (event.key == tk::key::kEscape) {
         HideFindBar();
     }
@@ -243,6 +241,9 @@ void HandleTableEvent(const tk::Event& event) {
         case ReplaceEdit:
             if (event.kind == TextEdited && event.role == FindEdit) {
                 FindAsTyped();
+            } else if (event.kind == KeyPressed && event.key == tk::key::kF3) {
+                // As it goes down: Shift may be let go before F3 is.
+                (event.modifiers & tk::kShift) ? FindPrevious() : FindNext();
             } else if (event.kind == KeyReleased) {
                 FindBarKeyReleased(event);
             }

@@ -820,6 +820,10 @@ TEST_F(QtBackend, FindBarRowKeysAndColumnsFittedToTheirText) {
         QTest::keyClick(field, Qt::Key_F3, Qt::ShiftModifier);
         EXPECT_EQ(grid->currentIndex(), cells.index(2, 2));
         EXPECT_EQ(status->text(), Utf8("已到表头，从表尾继续查找"));
+        // Shift let go before F3: the search went back as F3 went down.
+        QTest::keyPress(field, Qt::Key_F3, Qt::ShiftModifier);
+        QTest::keyRelease(field, Qt::Key_F3);
+        EXPECT_EQ(grid->currentIndex(), cells.index(1, 2));
         // Chinese from an input method is found as it is committed.
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
         QInputMethodEvent typed;

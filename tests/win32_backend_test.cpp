@@ -749,6 +749,23 @@ protected:
     static std::string Cell(int row, int column) {
         return tk::CellText(TableControl(TableRole::TableGrid), row, column);
     }
+    // A message that names a cell, its row and column put in.
+    static std::string WithCell(const std::string& message, const std::string& row,
+                                const std::string& column) {
+        std::string text;
+        for (std::size_t at = 0; at < message.size();) {
+            if (message.compare(at, 5, "{row}") == 0) {
+                text += row;
+                at += 5;
+            } else if (message.compare(at, 8, "{column}") == 0) {
+                text += column;
+                at += 8;
+            } else {
+                text += message[at++];
+            }
+        }
+        return text;
+    }
     static std::wstring ClipboardText() {
         std::wstring text;
         if (OpenClipboard(nullptr)) {
@@ -1107,4 +1124,208 @@ TEST_F(GridOnWin32, FindBarRowKeysAndColumnsFittedToTheirText) {
     Hold({VK_CONTROL}, false);
     EXPECT_GE(fitted, textWidth);
     EXPECT_LE(fitted, textWidth + 30);
+}
+
+// The find field searches when its text changes, and only then: a click into
+// it and Ctrl+A, which the edit box reports as changes, leave the current cell
+// where it is. Shift+F3 in it goes back, Shift held as the system holds it
+// while the keys go down and up.
+TEST_F(GridOnWin32, TheFindFieldSearchesOnlyWhenItsTextChangesAndShiftF3GoesBack) {
+    using namespace TableRole;
+    // "q" only in row 10, "z" only in row 6, "nx" in rows 2, 5 and 9.
+    folder.Write("data/genres1.txt",
+                 "name;gameplay;gameengine;start;\r\n"
+                 "Action;1;5;1980;\r\nJinx;2;5;1980;\r\nRole;3;5;1980;\r\nMusic;4;5;1980;\r\n"
+                 "Lynx;5;5;1980;\r\nPuzzle;6;5;1980;\r\nSports;7;5;1980;\r\nRacing;8;5;1980;\r\n"
+                 "Sphinx;9;5;1980;\r\nAqua;1;5;1980;\r\nCard;2;5;1980;\r\n");
+    const auto field = [] { return Handle(TableControl(FindEdit)); };
+    const auto status = [] {
+        char text[128] = "";
+        GetWindowTextA(Handle(TableControl(FindStatus)), text, sizeof text);
+        return std::string(text);
+    };
+    const auto selection = [&] {
+        DWORD start = 0, end = 0;
+        SendMessageA(field(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+        return std::pair{start, end};
+    };
+    const auto openFindBar = [&] {
+        Hold({VK_CONTROL}, true);
+        Key(Grid(), 'F');
+        return true;
+    };
+    const auto findBarOpen = [&] {
+        if (!IsWindowVisible(field()) || GetFocus() != field()) {
+            return false;
+        }
+        Hold({VK_CONTROL}, false);
+        return true;
+    };
+    Script script(InGenresTable({
+        [&] {
+            ClickCell(0, 0);
+            return true;
+        },
+        [&] { return SelectedRow() == 0 && GetFocus() == Grid(); },
+        openFindBar,
+        findBarOpen,
+        [&] {
+            PostMessageA(field(), WM_CHAR, 'q', 0);
+            return true;
+        },
+        [&] { return SelectedRow() == 9; },
+        [&] {
+            Key(field(), VK_ESCAPE);
+            return true;
+        },
+        [&] { return !IsWindowVisible(field()) && GetFocus() == Grid(); },
+        [&] {
+            ClickCell(0, 0);
+            return true;
+        },
+        [&] { return SelectedRow() == 0; },
+        openFindBar,
+        findBarOpen,
+        [&] {
+            // The field's "q" comes back selected; a click puts the caret
+            // before it, then Ctrl+A selects it again.
+            EXPECT_EQ(selection(), (std::pair<DWORD, DWORD>{0, 1}));
+            PostMessageA(field(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 5));
+            PostMessageA(field(), WM_LBUTTONUP, 0, MAKELPARAM(2, 5));
+            return true;
+        },
+        [&] {
+            return selection() == std::pair<DWORD, DWORD>{0, 0};
+        },
+        [&] {
+            EXPECT_EQ(SelectedRow(), 0);
+            Hold({VK_CONTROL}, true);
+            Key(field(), 'A');
+            return true;
+        },
+        [&] {
+            return selection() == std::pair<DWORD, DWORD>{0, 1};
+        },
+        [&] {
+            Hold({VK_CONTROL}, false);
+            EXPECT_EQ(SelectedRow(), 0);
+            EXPECT_EQ(status(), "");
+            // A text that does change still searches.
+            PostMessageA(field(), WM_CHAR, 'z', 0);
+            return true;
+        },
+        [&] { return SelectedRow() == 5; },
+        [&] {
+            Key(field(), VK_ESCAPE);
+            return true;
+        },
+        [&] { return !IsWindowVisible(field()) && GetFocus() == Grid(); },
+        [&] {
+            ClickCell(8, 0);
+            return true;
+        },
+        [&] { return SelectedRow() == 8; },
+        openFindBar,
+        findBarOpen,
+        [&] {
+            PostMessageA(field(), WM_CHAR, 'n', 0);
+            PostMessageA(field(), WM_CHAR, 'x', 0);
+            return true;
+        },
+        [&] { return tk::Text(TableControl(FindEdit)) == "nx"; },
+        [&] {
+            EXPECT_EQ(SelectedRow(), 8);  // found in the current cell itself
+            Hold({VK_SHIFT}, true);
+            PostMessageA(field(), WM_KEYDOWN, VK_SHIFT, 0x002A0001);
+            PostMessageA(field(), WM_KEYDOWN, VK_F3, 0x003D0001);
+            return true;
+        },
+        [&] { return SelectedRow() != 8; },
+        [&] {
+            EXPECT_EQ(SelectedRow(), 4);
+            EXPECT_EQ(status(), "");
+            // Shift let go before F3: the search went back as F3 went down.
+            Hold({VK_SHIFT}, false);
+            SendMessageA(field(), WM_KEYUP, VK_SHIFT, 0xC02A0001);
+            SendMessageA(field(), WM_KEYUP, VK_F3, 0xC03D0001);
+            EXPECT_EQ(SelectedRow(), 4);
+            PostMessageA(Table(), WM_CLOSE, 0, 0);
+            return true;
+        },
+    }));
+    EXPECT_EQ(RunProgram(folder.ProgramFile()), 0);
+    EXPECT_TRUE(Script::Done());
+    Hold({VK_CONTROL, VK_SHIFT}, false);
+}
+
+// Under code page 936 the euro sign is the single byte 0x80, which the program
+// would read as the first byte of two, and the cell so could not be saved. It
+// is refused wherever it comes in: pasted on the grid (naming the cell), typed
+// on the grid or into the cell editor, pasted into the cell editor.
+TEST_F(GridOnWin32, TheEuroSignOfCodePage936IsRefusedWhereverItComesIn) {
+    using namespace TableRole;
+    ASSERT_EQ(GetACP(), 936u);
+    std::size_t shown = 0;
+    Script script(InGenresTable({
+        [&] {
+            ClickCell(2, 1);
+            return true;
+        },
+        [&] { return SelectedRow() == 2 && GetFocus() == Grid(); },
+        [&] {
+            PutOnClipboard(L"5\u20AC");
+            shown = tk::win32::RecordedMessageBoxes().size();
+            Hold({VK_CONTROL}, true);
+            Key(Grid(), 'V');
+            return true;
+        },
+        [&] { return tk::win32::RecordedMessageBoxes().size() > shown; },
+        [&] {
+            Hold({VK_CONTROL}, false);
+            EXPECT_EQ(tk::win32::RecordedMessageBoxes().back().text,
+                      WithCell(ReadLanguageText("37"), "3", "2"));
+            EXPECT_EQ(Cell(2, 1), "2");
+            EXPECT_EQ(tk::Text(TableControl(TableEditorWindow)), ReadLanguageText("8"));
+            // Typed on the grid, as a Unicode window gets it: no edit begins.
+            PostMessageW(Grid(), WM_CHAR, 0x20AC, 0);
+            PostMessageA(Grid(), WM_CHAR, '5', 0);
+            return true;
+        },
+        [&] { return IsWindowVisible(Editor()); },
+        [&] {
+            EXPECT_EQ(tk::Text(TableControl(CellEditor)), "5");
+            PostMessageW(Editor(), WM_CHAR, 0x20AC, 0);
+            PutOnClipboard(L"7\u20AC8");
+            Hold({VK_CONTROL}, true);
+            Key(Editor(), 'V');
+            return true;
+        },
+        [&] { return tk::Text(TableControl(CellEditor)) != "5"; },
+        [&] {
+            Hold({VK_CONTROL}, false);
+            EXPECT_EQ(tk::Text(TableControl(CellEditor)), "578");
+            Key(Editor(), VK_RETURN);
+            return true;
+        },
+        [&] { return !IsWindowVisible(Editor()); },
+        [&] {
+            EXPECT_EQ(Cell(2, 1), "578");
+            shown = tk::win32::RecordedMessageBoxes().size();
+            PostMessageA(Handle(TableControl(TableSaveButton)), BM_CLICK, 0, 0);
+            return true;
+        },
+        [&] { return tk::win32::RecordedMessageBoxes().size() > shown; },
+        [&] {
+            EXPECT_EQ(tk::win32::RecordedMessageBoxes().back().text, ReadLanguageText("4"));
+            PostMessageA(Table(), WM_CLOSE, 0, 0);
+            return true;
+        },
+    }));
+    EXPECT_EQ(RunProgram(folder.ProgramFile()), 0);
+    EXPECT_TRUE(Script::Done());
+    Hold({VK_CONTROL}, false);
+    const std::string saved = folder.Read("data/genres1.txt");
+    EXPECT_NE(saved.find("\r\nGenre2;578;5;1980;\r\nGenre3;3;5;1980;\r\n"), std::string::npos);
+    EXPECT_EQ(saved.find('\x80'), std::string::npos);
 }

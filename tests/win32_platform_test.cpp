@@ -89,6 +89,33 @@ TEST(Win32Platform, ExactlyOneOfManyClaimsStartedAtOnceGetsTheMarker) {
     platform::ReleaseInstanceMarkerForTest();
 }
 
+// Exactly: false for what the code page has no place for, and for a character
+// that is one byte of 0x80 or above, which the program would read as the
+// first of two.
+TEST(Win32Platform, TextConvertsExactlyOnlyWhenItsBytesReadBackAlike) {
+    ASSERT_EQ(GetACP(), 936u);
+    const struct {
+        const char* utf8;
+        bool converts;
+        std::string bytes;
+    } cases[] = {
+        {"5", true, "5"},
+        {"\xE5\x8A\xA8\xE4\xBD\x9C;1", true, "\xB6\xAF\xD7\xF7;1"},  // 动作
+        {"5\xE2\x82\xAC", false, ""},                                // 5€, € being 0x80
+        {"\xE2\x82\xAC\xE5\x8A\xA8", false, ""},                     // €动
+        {"\xEF\xA3\xB5", false, ""},      // U+F8F5, the code page's lone 0xFF
+        {"\xF0\x9F\x98\xB2", false, ""},  // a face the code page lacks
+        {"\xC3", false, ""},              // no UTF-8
+    };
+    for (const auto& c : cases) {
+        std::string converted;
+        EXPECT_EQ(platform::Utf8ToAnsiExactly(c.utf8, converted), c.converts) << c.utf8;
+        if (c.converts) {
+            EXPECT_EQ(converted, c.bytes);
+        }
+    }
+}
+
 TEST(Win32Platform, TheFileBrowserStartsOnThePublishFolderAsOneCommandLine) {
     // No quotation marks: the folder follows "explorer " as it is.
     EXPECT_EQ(platform::FileBrowserCommandLine("C:\\Games\\My Studio\\Brask Plus\\"),

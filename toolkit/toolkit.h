@@ -62,7 +62,9 @@ enum class EventKind {
     Clicked,
     DoubleClicked,
     CloseAsked,  // the user gave the window's close command
-    // Grids: a key went down (edit boxes: Tab, with kOwnTabKey); printable text
+    // Grids: a key went down (edit boxes: Tab, with kOwnTabKey, and F3, which
+    // no edit box uses itself, so that a command on it sees the keys held
+    // with it however they are let go); printable text
     // was typed, by keys or an input method; the left mouse button went down,
     // or moved while held down after going down in the grid; the context menu
     // was asked for, by the right mouse button or the keyboard.

@@ -244,7 +244,18 @@ bool Utf8ToAnsiExactly(std::string_view text, std::string& converted) {
     converted.resize(static_cast<std::size_t>(bytes));
     WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), wideSize, converted.data(),
                         bytes, nullptr, &defaulted);
-    return !defaulted;
+    // A character that would not read back as itself has no place either.
+    return !defaulted && ReadsBackAlike(converted);
+}
+
+bool ReadsBackAlike(std::string_view text) {
+    for (std::size_t at = 0; at < text.size(); at += CharLength(text, at)) {
+        const auto byte = static_cast<BYTE>(text[at]);
+        if (byte >= 0x80 && (CharLength(text, at) != 2 || !IsDBCSLeadByteEx(CP_ACP, byte))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string SystemPath(const std::string& path) {

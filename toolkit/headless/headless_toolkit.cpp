@@ -737,7 +737,7 @@ void PressKey(int code, unsigned modifiers) {
     const bool grid = FindGrid(down) != nullptr;
     const bool ownTab = state != nullptr && IsEditBox(down) && (state->layout.style & kOwnTabKey) &&
                         code == key::kTab;
-    if (grid || ownTab) {
+    if (grid || ownTab || (IsEditBox(down) && code == key::kF3)) {
         Raise(down.window, {EventKind::KeyPressed, down.role, code, 0, 0, modifiers});
     }
     if (Sys().focus && (IsEditBox(*Sys().focus) || FindGrid(*Sys().focus) != nullptr)) {

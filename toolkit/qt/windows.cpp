@@ -282,6 +282,10 @@ protected:
                                     Modifiers(key->modifiers())});
                     return true;  // the key is the program's, not a move of the focus
                 }
+                if (KeyCode(key) == key::kF3) {
+                    Raise(window_, {EventKind::KeyPressed, role_, key::kF3, 0, 0,
+                                    Modifiers(key->modifiers())});
+                }
                 break;
             }
             case QEvent::KeyRelease:

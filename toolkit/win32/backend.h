@@ -43,6 +43,7 @@ struct Win32Control {
     ControlLayout layout;
     HWND hwnd;
     std::string bytes;               // edit box: the text the program gave it
+    std::wstring seen;               // edit box: its text when it last changed
     std::vector<std::string> items;  // drop-down list: the items as the program gave them
     std::unique_ptr<Grid> grid;
 };

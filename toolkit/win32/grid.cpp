@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/win32/win32_platform.h"
 #include "text/byte_text.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/win32/backend.h"
@@ -164,8 +165,15 @@ LRESULT CALLBACK GridProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
         case WM_CHAR:
         case WM_IME_CHAR: {
             std::string text;
-            if (TypedText(hwnd, grid, message, wParam, text)) {
+            if (!TypedText(hwnd, grid, message, wParam, text)) {
+                return 0;
+            }
+            // A character that the cell would not read back alike is refused,
+            // as the cell editor refuses it.
+            if (platform::ReadsBackAlike(text)) {
                 RaiseFrom(hwnd, {EventKind::TextTyped, 0, 0, 0, 0, 0, text});
+            } else {
+                MessageBeep(MB_OK);
             }
             return 0;
         }

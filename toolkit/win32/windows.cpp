@@ -6,8 +6,11 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
+#include "platform/win32/win32_platform.h"
+#include "text/byte_text.h"
 #include "toolkit/event_order.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/win32/backend.h"
@@ -37,6 +40,14 @@ int WindowNumberOf(HWND hwnd) {
 }
 
 void DestroyNow(int window);
+
+// An edit box's text as the system holds it, in its own characters.
+std::wstring EditText(HWND edit) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
+    text.resize(
+        static_cast<std::size_t>(GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
 
 void Raise(int window, const Event& event) {
     const Win32Window* state = FindWindowState(window);
@@ -92,7 +103,14 @@ void OnCommand(Win32Window& window, WPARAM wParam, LPARAM lParam) {
             } else if (HIWORD(wParam) == EN_KILLFOCUS) {
                 Raise(number, {EventKind::LostFocus, role});
             } else if (HIWORD(wParam) == EN_CHANGE && !settingText) {
-                Raise(number, {EventKind::TextEdited, role});
+                // The edit box tells of changes that leave its text as it was
+                // too: Ctrl+A selecting all, an undo, a character typed over
+                // itself. Only a text that differs is an edit.
+                std::wstring text = EditText(it->second.hwnd);
+                if (text != it->second.seen) {
+                    it->second.seen = std::move(text);
+                    Raise(number, {EventKind::TextEdited, role});
+                }
             }
             break;
         default:
@@ -209,9 +227,38 @@ LRESULT CALLBACK GroupBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     }
 }
 
-// Pastes the clipboard's text without ";" and line breaks. They are bytes
-// below 0x40, which no second byte of a two-byte character is, so they are
-// found byte by byte.
+// Whether a character typed into a field reads back alike, as ReadsBackAlike
+// decides for a whole text. A Unicode edit box (common controls 6 makes every
+// edit box one) gets UTF-16, a character beyond the first plane in two
+// messages, neither of which is one byte of the code page. An ANSI one gets
+// bytes, a two-byte character in two messages, its first byte first.
+bool TypedCharacterReadsBack(HWND edit, WPARAM wParam) {
+    static HWND secondByteDue = nullptr;  // the edit box that got a first byte last
+    if (IsWindowUnicode(edit)) {
+        const auto unit = static_cast<wchar_t>(wParam);
+        if (unit < 0x80 || (unit >= 0xD800 && unit <= 0xDFFF)) {
+            return true;
+        }
+        char bytes[8];
+        const int size =
+            WideCharToMultiByte(CP_ACP, 0, &unit, 1, bytes, sizeof bytes, nullptr, nullptr);
+        return platform::ReadsBackAlike(std::string_view(bytes, static_cast<std::size_t>(size)));
+    }
+    const bool second = secondByteDue == edit;
+    secondByteDue = nullptr;
+    const auto byte = static_cast<BYTE>(wParam);
+    if (second || byte < 0x80) {
+        return true;
+    }
+    if (IsDBCSLeadByteEx(CP_ACP, byte)) {
+        secondByteDue = edit;
+        return true;
+    }
+    return false;
+}
+
+// Pastes the clipboard's text without ";", line breaks and the characters
+// that do not read back alike.
 void PasteFieldText(HWND edit) {
     if (!OpenClipboard(edit)) {
         return;
@@ -224,16 +271,27 @@ void PasteFieldText(HWND edit) {
         }
     }
     CloseClipboard();
-    const std::size_t length = text.size();
-    std::erase_if(text, [](char c) { return c == ';' || c == '\r' || c == '\n'; });
-    if (text.size() != length) {
+    std::string kept;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = CharLength(text, at);
+        const std::string_view character = std::string_view(text).substr(at, length);
+        if (character == ";" || character == "\r" || character == "\n" ||
+            !platform::ReadsBackAlike(character)) {
+            ++at;  // a byte that the system takes as a character of its own
+        } else {
+            kept += character;
+            at += length;
+        }
+    }
+    if (kept.size() != text.size()) {
         MessageBeep(MB_OK);
     }
-    SendMessageA(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+    SendMessageA(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(kept.c_str()));
 }
 
-// Edit boxes: Enter is a key for the program, never text; a field refuses ";".
-// refData holds the layout's style flags.
+// Edit boxes: Enter is a key for the program, never text, and so is F3 as it
+// goes down; a field refuses ";" and the characters that do not read back
+// alike. refData holds the layout's style flags.
 LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                           DWORD_PTR style) {
     const bool field = style & kFieldText;
@@ -242,7 +300,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
             if (wParam == '\r' || wParam == '\n') {
                 return 0;
             }
-            if (field && wParam == ';') {
+            if (field && (wParam == ';' || !TypedCharacterReadsBack(hwnd, wParam))) {
                 MessageBeep(MB_OK);
                 return 0;
             }
@@ -251,6 +309,11 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
             if (field) {
                 PasteFieldText(hwnd);
                 return 0;
+            }
+            break;
+        case WM_KEYDOWN:
+            if (wParam == VK_F3) {
+                RaiseFrom(hwnd, {EventKind::KeyPressed, 0, key::kF3, 0, 0, HeldModifiers()});
             }
             break;
         case WM_KEYUP: {
@@ -545,13 +608,16 @@ void OpenWindow(const WindowLayout& layout, WindowMode mode) {
                                   layout.width, layout.height, owner, nullptr, Instance(), nullptr);
     SetWindowLongPtrA(window.hwnd, GWLP_USERDATA, layout.window);
     for (const ControlLayout& control : layout.controls) {
-        Win32Control made{control, nullptr, control.text, {}, nullptr};
+        Win32Control made{control, nullptr, control.text, {}, {}, nullptr};
         if (control.kind == ControlKind::ReportView) {
             made.grid = std::make_unique<Grid>();
         }
         const HWND parent =
             control.parent == kWindowRole ? window.hwnd : window.controls.at(control.parent).hwnd;
         made.hwnd = MakeControl(window, control, parent, made.grid.get());
+        if (control.kind == ControlKind::EditBox) {
+            made.seen = EditText(made.hwnd);
+        }
         HFONT font = Sys().standardFont;
         if (control.font.face[0] != '\0' || control.font.pixelHeight > 0) {
             font = MakeFont(control.font);
@@ -714,6 +780,7 @@ void SetText(Control control, const std::string& text) {
     Win32Control* found = control.role == kWindowRole ? nullptr : FindControl(control);
     if (found != nullptr && found->layout.kind == ControlKind::EditBox) {
         found->bytes = text;
+        found->seen = EditText(hwnd);
         SendMessageA(hwnd, EM_SETMODIFY, FALSE, 0);
     }
 }
