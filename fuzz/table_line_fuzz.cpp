@@ -10,6 +10,7 @@
 #include "table_editor/cell_search.h"
 #include "table_editor/tab_text.h"
 #include "table_editor/table_file.h"
+#include "toolkit/grid_rows.h"
 
 namespace {
 
@@ -54,7 +55,9 @@ bool ModelMatchesAt(std::string_view cell, std::size_t at, std::string_view need
 }
 
 // The first byte gives the needle's length, the next bytes the needle, the
-// rest the row's cells separated by ";"; the needle goes in as replacement too.
+// rest the row's cells as the table's reading bounds them: ended by each ";"
+// that is a character of its own, so that a byte of 0x80 or above keeps the
+// ";" after it in its cell. The needle goes in as replacement too.
 void CheckSearch(std::string_view bytes) {
     if (bytes.empty()) {
         return;
@@ -63,16 +66,16 @@ void CheckSearch(std::string_view bytes) {
     const std::string_view needle = bytes.substr(1, length);
     const std::string_view rest = bytes.substr(1 + length);
     std::vector<std::string_view> cells;
-    std::string rowText;
-    for (std::size_t start = 0;;) {
-        const std::size_t end = std::min(rest.find(';', start), rest.size());
-        cells.push_back(rest.substr(start, end - start));
-        rowText.append(cells.back()).push_back(';');
-        if (end == rest.size()) {
-            break;
+    std::size_t start = 0;
+    for (std::size_t at = 0; at < rest.size(); at += fuzz::ModelCharLength(rest, at)) {
+        if (rest[at] == ';') {
+            cells.push_back(rest.substr(start, at - start));
+            start = at + 1;
         }
-        start = end + 1;
     }
+    cells.push_back(rest.substr(start));
+    tk::GridRows row;
+    row.Append(cells);
     const std::string replacement = std::string(needle) + "|";
     for (int first = 0; first <= static_cast<int>(cells.size()); ++first) {
         int expected = -1;
@@ -90,7 +93,7 @@ void CheckSearch(std::string_view bytes) {
             expected = -1;
         }
         std::string_view found;
-        fuzz::Check(FindInRow(rowText, needle, first, &found) == expected,
+        fuzz::Check(FindInRow(row.Row(0), needle, first, &found) == expected,
                     "a row's search finds the model's column");
         fuzz::Check(expected < 0 || found == cells[static_cast<std::size_t>(expected)],
                     "the cell found is that column's");
