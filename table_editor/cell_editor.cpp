@@ -78,6 +78,12 @@ void EditCurrentCellWith(const std::string& typed) {
 }
 
 void CommitCellEdit() {
+    // A hidden editor may keep the focus after its edit ended (Enter after a
+    // double-click): what is typed into it then was never seen in a cell, and
+    // its edit was written when it ended.
+    if (!tk::IsShown(Role(CellEditor))) {
+        return;
+    }
     const HitInfo& hit = State().table.hitInfo;
     const CellText edit{{hit.item, hit.subItem}, tk::Text(Role(CellEditor))};
     EditCells({&edit, 1});

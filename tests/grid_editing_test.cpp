@@ -227,6 +227,38 @@ TEST_F(GridEditing, KeysAndTypingEditTheCurrentCell) {
                                                    "x;\r\nPuzzle;5;1990;\r\n");
 }
 
+// After Enter ends a double-click edit, the hidden editor may keep the keys:
+// what is typed then is seen nowhere, and never lands in the cell when the
+// focus goes or Enter comes again.
+TEST_F(GridEditing, KeysTypedAfterAnEditEndedChangeNoCell) {
+    InTable([&] {
+        const tk::Control editor = TableControl(CellEditor);
+        const tk::Point cell = CellPoint(1, 1);
+        headless::DoubleClick(Grid(), cell.x, cell.y);
+        headless::Type("8");
+        headless::ReleaseKey(key::kEnter);
+        ASSERT_FALSE(tk::IsShown(editor));
+        EXPECT_EQ(Cell(1, 1), "8");
+        headless::Type("1");
+        headless::PressKey(key::kEnter);
+        EXPECT_EQ(Cell(1, 1), "8");
+        headless::Type("2");
+        headless::Focus(TableControl(HintButton));
+        EXPECT_EQ(Cell(1, 1), "8");
+        EXPECT_EQ(Cell(2, 1), "5");
+        // One step to undo: the table as it was.
+        headless::Focus(Grid());
+        headless::PressKey('Z', tk::kControl);
+        EXPECT_EQ(Cell(1, 1), "7");
+        EXPECT_EQ(tk::Text(TableControl(TableEditorWindow)), ReadLanguageText("8"));
+        headless::PressKey('Y', tk::kControl);
+        Save();
+    });
+    EXPECT_EQ(
+        folder.Read("data/genres1.txt"),
+        "name;gameplay;start;\r\n" + kAction + ";9;1976;\r\nSport;8;1980;\r\nPuzzle;5;1990;\r\n");
+}
+
 // The editor over a cell reached by the keyboard lies exactly where a
 // double-click on that cell lays it.
 TEST_F(GridEditing, TheKeyboardLaysTheEditorAsADoubleClickDoes) {
