@@ -1162,11 +1162,20 @@ TEST_F(GridOnWin32, TheFindFieldSearchesOnlyWhenItsTextChangesAndShiftF3GoesBack
         Hold({VK_CONTROL}, false);
         return true;
     };
-    Script script(InGenresTable({
-        [&] {
-            ClickCell(0, 0);
+    const auto closeFindBar = [&] {
+        Key(field(), VK_ESCAPE);
+        return true;
+    };
+    const auto findBarClosed = [&] { return !IsWindowVisible(field()) && GetFocus() == Grid(); };
+    const auto clickRow = [&](int row) {
+        return [&, row] {
+            ClickCell(row, 0);
             return true;
-        },
+        };
+    };
+    const auto onRow = [&](int row) { return [&, row] { return SelectedRow() == row; }; };
+    Script script(InGenresTable({
+        clickRow(0),
         [&] { return SelectedRow() == 0 && GetFocus() == Grid(); },
         openFindBar,
         findBarOpen,
@@ -1174,17 +1183,11 @@ TEST_F(GridOnWin32, TheFindFieldSearchesOnlyWhenItsTextChangesAndShiftF3GoesBack
             PostMessageA(field(), WM_CHAR, 'q', 0);
             return true;
         },
-        [&] { return SelectedRow() == 9; },
-        [&] {
-            Key(field(), VK_ESCAPE);
-            return true;
-        },
-        [&] { return !IsWindowVisible(field()) && GetFocus() == Grid(); },
-        [&] {
-            ClickCell(0, 0);
-            return true;
-        },
-        [&] { return SelectedRow() == 0; },
+        onRow(9),
+        closeFindBar,
+        findBarClosed,
+        clickRow(0),
+        onRow(0),
         openFindBar,
         findBarOpen,
         [&] {
@@ -1215,17 +1218,11 @@ TEST_F(GridOnWin32, TheFindFieldSearchesOnlyWhenItsTextChangesAndShiftF3GoesBack
             PostMessageA(field(), WM_CHAR, 'z', 0);
             return true;
         },
-        [&] { return SelectedRow() == 5; },
-        [&] {
-            Key(field(), VK_ESCAPE);
-            return true;
-        },
-        [&] { return !IsWindowVisible(field()) && GetFocus() == Grid(); },
-        [&] {
-            ClickCell(8, 0);
-            return true;
-        },
-        [&] { return SelectedRow() == 8; },
+        onRow(5),
+        closeFindBar,
+        findBarClosed,
+        clickRow(8),
+        onRow(8),
         openFindBar,
         findBarOpen,
         [&] {
