@@ -252,11 +252,22 @@ TEST_F(GridEditing, KeysTypedAfterAnEditEndedChangeNoCell) {
         EXPECT_EQ(Cell(1, 1), "7");
         EXPECT_EQ(tk::Text(TableControl(TableEditorWindow)), ReadLanguageText("8"));
         headless::PressKey('Y', tk::kControl);
+
+        // The same after the closing question ended an edit begun by typing.
+        Click(2, 1);
+        headless::Type("4");
+        headless::AnswerNextQuestion(tk::Answer::Cancel);
+        headless::Close(kTableWindow);
+        ASSERT_FALSE(tk::IsShown(editor));
+        EXPECT_EQ(Cell(2, 1), "4");
+        headless::Type("6");
+        Click(0, 0);
+        EXPECT_EQ(Cell(2, 1), "4");
         Save();
     });
     EXPECT_EQ(
         folder.Read("data/genres1.txt"),
-        "name;gameplay;start;\r\n" + kAction + ";9;1976;\r\nSport;8;1980;\r\nPuzzle;5;1990;\r\n");
+        "name;gameplay;start;\r\n" + kAction + ";9;1976;\r\nSport;8;1980;\r\nPuzzle;4;1990;\r\n");
 }
 
 // The editor over a cell reached by the keyboard lies exactly where a
