@@ -45,11 +45,7 @@ void AddStep(EditStep step) {
     // rows, no later undo or redo brings the file's rows back; if none did,
     // the rows are as in the file here too.
     if (table.undoSteps.size() < table.savedStep) {
-        const std::size_t lost = table.savedStep - table.undoSteps.size();
-        if (std::any_of(table.redoSteps.end() - static_cast<std::ptrdiff_t>(lost),
-                        table.redoSteps.end(), ChangesRows)) {
-            table.savedRowsOutOfReach = true;
-        }
+        table.savedRowsOutOfReach = RowsDifferFromFile();
         table.savedStep = table.undoSteps.size();
     }
     table.undoSteps.push_back(std::move(step));
