@@ -12,6 +12,7 @@
 #include "settings_window/settings_editor.h"
 #include "settings_window/settings_window_layout.h"
 #include "state/app_state.h"
+#include "table_editor/table_window_state.h"
 #include "text/byte_text.h"
 
 namespace {
@@ -53,7 +54,7 @@ int RunProgram(const std::string& programFilePath) {
 }
 
 void RunStartUp() {
-    State().table.tableFile = 0;
+    TableWindow().tableFile = 0;
     ChooseStartLanguage();
     ApplyMainCaptions();
     FillSettingLists();

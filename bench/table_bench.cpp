@@ -1,16 +1,22 @@
 // Opening and saving a large table in the Qt grid, beside a plain pass over
-// the same file, measured in the same run under Qt's offscreen platform.
+// the same file, measured in the same run under Qt's offscreen platform. The
+// table has 100,000 rows, or as many as BRASK_BENCH_ROWS says.
 //   ReadAndCountPass: reads the file once and counts its ";" and line ends.
 //   OpenTable: from the table button's work to the table window on screen
-//   with every row in the grid.
-//   SaveTable: from the save to its confirmation on screen.
+//   with its first rows drawn; OpenSmallTable the same for 1,000 rows.
+//   WholeTableReady: from the table button's work to every row read, the
+//   window answering the player meanwhile.
+//   ArrowKeyWhileReading: an arrow key pressed while the rest of the table is
+//   still being read, until the current cell has moved.
+//   SaveTable: from the save to its confirmation on screen; PlainWriteFlush:
+//   writing the same bytes into a new file and flushing it to the disk.
 //   CopyAll: Ctrl+A then Ctrl+C on the grid, to the text on the clipboard.
 //   PasteCells, UndoPaste: Ctrl+V of 10,000 cells, and the Ctrl+Z that takes
 //   them back.
 //   ReadBigClipboard, PasteBigClipboard: reading the whole table's text (17
 //   MB) off the clipboard, and Ctrl+V of it at the table's last cell.
 //   ArrowKeyBigTable, ArrowKeySmallTable: one press of an arrow key that
-//   moves the current cell, on this table and on one of 100 rows.
+//   moves the current cell, on this table and on one of 1,000 rows.
 //   FindNoMatch: F3 in the find field for a text no cell holds, though its
 //   first character is in most cells: every cell looked at.
 //   ReplaceAll: Replace all of a text that 100,000 cells hold, one in each row.
@@ -18,15 +24,20 @@
 //   Ctrl+Z that brings them back.
 //   Peak memory: two child processes, one showing the empty table window and
 //   one with the table loaded and saved; their peaks are compared.
-// Goals: open within 4 times and save within 3 times of the pass; Ctrl+A and
+// Goals: the first screen within 0.5 times the pass on a million rows and
+// within 1.2 times the small table's; the whole table within 2 times the
+// pass; the arrow key while reading within 50 ms; the save within 1.5 times
+// the plain write; on 100,000 rows also open within 4 times and save within
+// 3 times of the pass; Ctrl+A and
 // Ctrl+C within 3 times, the paste and its undo each within 1 time; the paste
 // of the whole table's text into one cell within 2 times reading it; an arrow
 // key on the big table within 2 times the small table's, that is, not waiting
 // on the table's size; the table's peak memory beyond the empty window's
-// under 2.5 times the file's size; the find within 2 times, Replace all within
+// under 1.5 times the file's size; the find within 2 times, Replace all within
 // 3 times, the deletion and its undo each within 2 times the pass.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -38,8 +49,10 @@
 #include <QTableView>
 #include <QTimer>
 #include <QWidget>
+
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -49,41 +62,46 @@
 #include "platform/platform.h"
 #include "state/app_state.h"
 #include "table_editor/column_keys.h"
+#include "table_editor/document_view.h"
 #include "table_editor/grid_cursor.h"
 #include "table_editor/table_editor.h"
 #include "table_editor/table_saving.h"
+#include "table_editor/table_window_state.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRows = 100000;
+int Rows() {
+    static const int rows = [] {
+        const char* asked = std::getenv("BRASK_BENCH_ROWS");
+        return asked != nullptr ? std::atoi(asked) : 100000;
+    }();
+    return rows;
+}
 
 fs::path Folder() {
-    return fs::temp_directory_path() / "brask-table-bench";
+    return fs::temp_directory_path() / ("brask-table-bench-" + std::to_string(Rows()));
 }
 
 fs::path TablePath() {
     return Folder() / "data" / "genres1.txt";
 }
 
-// The research table of the same game: 100 rows of the same kind.
+// The research table of the same game: 1,000 rows of the same kind.
 fs::path SmallTablePath() {
     return Folder() / "data" / "research.txt";
 }
 
-// 100,000 rows of 36 columns under the catalogue's keys, each row named in GBK,
-// and the small table of 100.
-void WriteTable() {
-    fs::remove_all(Folder());
-    fs::create_directories(Folder() / "data");
-    std::FILE* file = std::fopen(TablePath().c_str(), "wb");
+// rows rows of 36 columns under the catalogue's keys, each row named in GBK.
+void WriteRows(const fs::path& path, int rows) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
     for (const char* key : kColumnKeyCatalogue) {
         std::fprintf(file, "%s;", key);
     }
     std::fputs("\r\n", file);
-    for (int row = 0; row < kRows; ++row) {
+    for (int row = 0; row < rows; ++row) {
         // "动作冒险" and a number, then numbers of one to four digits.
         std::fprintf(file, "\xB6\xAF\xD7\xF7\xC3\xB0\xCF\xD5%d;", row);
         for (int column = 1; column < 36; ++column) {
@@ -92,12 +110,14 @@ void WriteTable() {
         std::fputs("\r\n", file);
     }
     std::fclose(file);
-    std::FILE* small = std::fopen(SmallTablePath().c_str(), "wb");
-    std::fputs("name;value;\r\n", small);
-    for (int row = 0; row < 100; ++row) {
-        std::fprintf(small, "\xB6\xAF\xD7\xF7%d;%d;\r\n", row, row);
-    }
-    std::fclose(small);
+}
+
+// The big table, and the small one of the same kind.
+void WriteTable() {
+    fs::remove_all(Folder());
+    fs::create_directories(Folder() / "data");
+    WriteRows(TablePath(), Rows());
+    WriteRows(SmallTablePath(), 1000);
 }
 
 void UseFolder() {
@@ -139,9 +159,13 @@ void ReadAndCountPass(benchmark::State& state) {
 }
 
 // Opens the genres table in the table window and runs work once it is on
-// screen; the window is closed after it.
-void WithOpenTable(const std::function<void()>& work) {
+// screen, and unless firstScreen once every row is read; the window is closed
+// after it.
+void WithOpenTable(const std::function<void()>& work, bool firstScreen = false) {
     QTimer::singleShot(0, [&] {
+        while (!firstScreen && !Document().ReadThrough()) {
+            QApplication::processEvents();
+        }
         work();
         if (QWidget* window = TableWindow()) {
             window->close();
@@ -173,7 +197,7 @@ void CopyAll(benchmark::State& state) {
             PressKey(grid, Qt::Key_A, Qt::ControlModifier);
             PressKey(grid, Qt::Key_C, Qt::ControlModifier);
         }
-        if (QGuiApplication::clipboard()->text().size() < kRows * 36) {
+        if (QGuiApplication::clipboard()->text().size() < Rows() * 36) {
             state.SkipWithError("the clipboard does not hold the table");
         }
     });
@@ -223,7 +247,7 @@ void UndoPaste(benchmark::State& state) {
 // have copied from another program before pasting into one cell.
 QString WholeTableText() {
     QString text;
-    for (int row = 0; row < kRows; ++row) {
+    for (int row = 0; row < Rows(); ++row) {
         text += QStringLiteral("\u52A8\u4F5C\u5192\u9669") + QString::number(row);
         for (int column = 1; column < 36; ++column) {
             text += '\t' + QString::number((row * 131 + column * 977) % 100000);
@@ -235,6 +259,10 @@ QString WholeTableText() {
 
 // Reading that text off the clipboard, as a paste does first.
 void ReadBigClipboard(benchmark::State& state) {
+    if (Rows() > 100000) {
+        state.SkipWithError("measured on 100,000 rows alone");
+        return;
+    }
     QGuiApplication::clipboard()->setText(WholeTableText());
     std::string text;
     for (auto _ : state) {
@@ -246,6 +274,10 @@ void ReadBigClipboard(benchmark::State& state) {
 // Ctrl+V of that text at the table's last cell, where one cell changes, then
 // the Ctrl+Z that takes it back; the paste is timed.
 void PasteBigClipboard(benchmark::State& state) {
+    if (Rows() > 100000) {
+        state.SkipWithError("measured on 100,000 rows alone");
+        return;
+    }
     UseFolder();
     QGuiApplication::clipboard()->setText(WholeTableText());
     WithOpenTable([&] {
@@ -257,7 +289,7 @@ void PasteBigClipboard(benchmark::State& state) {
             const Clock::time_point start = Clock::now();
             PressKey(grid, Qt::Key_V, Qt::ControlModifier);
             const Clock::time_point pasted = Clock::now();
-            landed = landed && grid->model()->index(kRows - 1, 35).data().toString() ==
+            landed = landed && grid->model()->index(Rows() - 1, 35).data().toString() ==
                                    QStringLiteral("\u52A8\u4F5C\u5192\u96690");
             PressKey(grid, Qt::Key_Z, Qt::ControlModifier);
             state.SetIterationTime(std::chrono::duration<double>(pasted - start).count());
@@ -312,7 +344,7 @@ void FindNoMatch(benchmark::State& state) {
         }
         // Not found is said; the current cell stays.
         auto* status = TableWindow()->findChild<QLabel*>(QStringLiteral("FindStatus"));
-        if (status->text().isEmpty() || State().table.currentCell != tk::Cell{0, 0}) {
+        if (status->text().isEmpty() || ::TableWindow().currentCell != tk::Cell{0, 0}) {
             state.SkipWithError("something was found");
         }
     });
@@ -333,7 +365,7 @@ void ReplaceAllBench(benchmark::State& state) {
             PressKey(grid, Qt::Key_Z, Qt::ControlModifier);
         }
         if (!grid->model()
-                 ->index(kRows - 1, 0)
+                 ->index(Rows() - 1, 0)
                  .data()
                  .toString()
                  .contains(QString::fromUtf8("冒险"))) {
@@ -348,7 +380,7 @@ void DeleteRowsAndUndo(benchmark::State& state, bool timeUndo) {
     WithOpenTable([&] {
         QTableView* grid = Grid();
         for (auto _ : state) {
-            SelectBlock({0, 0}, {kRows / 2 - 1, 0});
+            SelectBlock({0, 0}, {Rows() / 2 - 1, 0});
             const Clock::time_point start = Clock::now();
             PressKey(grid, Qt::Key_Minus, Qt::ControlModifier);
             const Clock::time_point deleted = Clock::now();
@@ -358,7 +390,7 @@ void DeleteRowsAndUndo(benchmark::State& state, bool timeUndo) {
                 std::chrono::duration<double>(timeUndo ? undone - deleted : deleted - start)
                     .count());
         }
-        if (grid->model()->rowCount() != kRows) {
+        if (grid->model()->rowCount() != Rows()) {
             state.SkipWithError("the rows did not come back");
         }
     });
@@ -385,9 +417,83 @@ void OpenTable(benchmark::State& state) {
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         Clock::time_point shown;
-        WithOpenTable([&] { shown = Clock::now(); });
+        WithOpenTable([&] { shown = Clock::now(); }, true);
         state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
     }
+}
+
+void OpenSmallTable(benchmark::State& state) {
+    UseFolder();
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        Clock::time_point shown;
+        QTimer::singleShot(0, [&] {
+            shown = Clock::now();
+            TableWindow()->close();
+        });
+        OpenTableEditor(TableMode::Research);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
+    }
+}
+
+void WholeTableReady(benchmark::State& state) {
+    UseFolder();
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        Clock::time_point ready;
+        WithOpenTable([&] { ready = Clock::now(); });
+        if (Grid() == nullptr && ready == Clock::time_point{}) {
+            state.SkipWithError("the table was not read");
+        }
+        state.SetIterationTime(std::chrono::duration<double>(ready - start).count());
+    }
+}
+
+// One arrow key posted as the window system posts it, while the rest of the
+// table is being read: the time until the current cell has moved.
+void ArrowKeyWhileReading(benchmark::State& state) {
+    UseFolder();
+    for (auto _ : state) {
+        double seconds = 0;
+        WithOpenTable(
+            [&] {
+                if (Document().ReadThrough()) {
+                    state.SkipWithError("the table was read before the window showed");
+                    return;
+                }
+                QApplication::processEvents();  // the reading under way
+                const int row = ::TableWindow().currentCell.row;
+                const Clock::time_point start = Clock::now();
+                QApplication::postEvent(
+                    Grid(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+                while (::TableWindow().currentCell.row == row) {
+                    QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                }
+                seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            },
+            true);
+        state.SetIterationTime(seconds);
+    }
+}
+
+// The table's bytes written into a new file beside it and flushed to the
+// disk, as plainly as C++ and the system do it.
+void PlainWriteFlush(benchmark::State& state) {
+    std::string bytes;
+    platform::ReadWholeFile(platform::Utf8ToAnsi(TablePath().string()), bytes);
+    const fs::path copy = TablePath().string() + ".plain";
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(copy.c_str(), "wb");
+        for (std::size_t at = 0; at < bytes.size(); at += 1 << 20) {
+            std::fwrite(bytes.data() + at, 1, std::min<std::size_t>(1 << 20, bytes.size() - at),
+                        file);
+        }
+        std::fflush(file);
+        fsync(fileno(file));
+        std::fclose(file);
+    }
+    fs::remove(copy);
 }
 
 void SaveTableBench(benchmark::State& state) {
@@ -411,6 +517,10 @@ void SaveTableBench(benchmark::State& state) {
 
 BENCHMARK(ReadAndCountPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenTable)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+BENCHMARK(OpenSmallTable)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
+BENCHMARK(WholeTableReady)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+BENCHMARK(ArrowKeyWhileReading)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
+BENCHMARK(PlainWriteFlush)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(SaveTableBench)
     ->Name("SaveTable")
     ->Unit(benchmark::kMillisecond)
@@ -499,8 +609,28 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     GoalReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("Table file: %.1f MB, %d rows of 36 columns\n", fileSize / 1e6, kRows);
+    std::printf("Table file: %.1f MB, %d rows of 36 columns\n", fileSize / 1e6, Rows());
     const auto& s = reporter.seconds;
+    if (s.count("ReadAndCountPass") && s.count("OpenTable") && s.count("OpenSmallTable")) {
+        const double pass = s.at("ReadAndCountPass");
+        if (Rows() >= 1000000) {
+            ReportGoal("first screen / read-and-count pass", s.at("OpenTable") / pass, 0.5, false);
+        }
+        ReportGoal("first screen / first screen of 1,000 rows",
+                   s.at("OpenTable") / s.at("OpenSmallTable"), 1.2, false);
+    }
+    if (s.count("ReadAndCountPass") && s.count("WholeTableReady")) {
+        ReportGoal("whole table ready / read-and-count pass",
+                   s.at("WholeTableReady") / s.at("ReadAndCountPass"), 2.0, false);
+    }
+    if (s.count("ArrowKeyWhileReading")) {
+        ReportGoal("arrow key while reading / 50 ms", s.at("ArrowKeyWhileReading") / 0.050, 1.0,
+                   false);
+    }
+    if (s.count("PlainWriteFlush") && s.count("SaveTable")) {
+        ReportGoal("save / plain write and flush", s.at("SaveTable") / s.at("PlainWriteFlush"), 1.5,
+                   false);
+    }
     if (s.count("ReadAndCountPass") && s.count("OpenTable") && s.count("SaveTable")) {
         const double pass = s.at("ReadAndCountPass");
         ReportGoal("open / read-and-count pass", s.at("OpenTable") / pass, 4.0, true);
@@ -527,7 +657,7 @@ int main(int argc, char** argv) {
         }
     }
     if (s.count("ArrowKeyBigTable") && s.count("ArrowKeySmallTable")) {
-        ReportGoal("arrow key: 100,000 rows / 100 rows",
+        ReportGoal("arrow key: big table / 1,000 rows",
                    s.at("ArrowKeyBigTable") / s.at("ArrowKeySmallTable"), 2.0, false);
     }
 
@@ -537,7 +667,7 @@ int main(int argc, char** argv) {
         std::printf("Peak memory: empty table window %.1f MB, with the table %.1f MB\n",
                     empty / 1e6, table / 1e6);
         ReportGoal("peak memory beyond the empty window / file size",
-                   static_cast<double>(table - empty) / fileSize, 2.5, true);
+                   static_cast<double>(table - empty) / fileSize, 1.5, true);
     } else {
         std::printf("Peak memory: a probe failed\n");
     }

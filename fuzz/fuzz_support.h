@@ -8,12 +8,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 #include "state/app_state.h"
+#include "table/table_document.h"
 #include "toolkit/headless/headless.h"
 
 namespace fuzz {
@@ -65,6 +68,18 @@ inline std::string ReadFile(const std::string& relative) {
     return bytes.str();
 }
 
+// The fields beyond the columns of each row of a document that has some.
+inline std::map<int, std::vector<std::string>> ExtraFields(const table::TableDocument& document) {
+    std::map<int, std::vector<std::string>> extra;
+    for (int row = 0; row < document.RowCount(); ++row) {
+        const table::RowCells cells = document.Rows().Cells(row);
+        for (int field = cells.Count(); field < cells.FieldCount(); ++field) {
+            extra[row].emplace_back(cells.Cell(field));
+        }
+    }
+    return extra;
+}
+
 // The character rule, written the plain way: a byte of 0x80 or above and the
 // byte after it are one character, unless that byte is the last or zero.
 inline std::size_t ModelCharLength(std::string_view text, std::size_t pos) {
@@ -73,6 +88,47 @@ inline std::size_t ModelCharLength(std::string_view text, std::size_t pos) {
         return 1;
     }
     return 2;
+}
+
+// A table line's fields: each ends at a ";" that is a character of its own,
+// and the text after the last one is a field only when there is some.
+inline std::vector<std::string_view> ModelFields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    for (std::size_t at = 0; at < line.size(); at += ModelCharLength(line, at)) {
+        if (line[at] == ';') {
+            fields.push_back(line.substr(start, at - start));
+            start = at + 1;
+        }
+    }
+    if (start < line.size()) {
+        fields.push_back(line.substr(start));
+    }
+    return fields;
+}
+
+// A table file's lines without their line ends: each ends at a line feed that
+// is a character of its own, a CR right before it going with it; the header
+// line is there even in an empty file, and the rest after the last line feed
+// is a line when it holds anything.
+inline std::vector<std::string_view> ModelLines(std::string_view file) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t at = 0; at < file.size(); at += ModelCharLength(file, at)) {
+        if (file[at] == '\n') {
+            lines.push_back(file.substr(start, at - start));
+            start = at + 1;
+        }
+    }
+    if (start < file.size() || lines.empty()) {
+        lines.push_back(file.substr(start));
+    }
+    for (std::string_view& line : lines) {
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+    }
+    return lines;
 }
 
 // Replaces every find that starts a character, left to right, exactly.

@@ -1,36 +1,42 @@
-// ReadLine and SplitFields on any file: reading ends, no line holds a line
-// feed that starts a character, and a line's fields give the line back. The
-// same bytes as clipboard text: split into rows of cells as spreadsheets
-// write them, the cells written out again split into the same rows. And as a
-// grid row searched for a text, and its cells with the text replaced: the
-// same columns and texts as a plain character-by-character model.
+// The table document's reading of any file, in pieces of the input's sizes:
+// it ends, and gives the same header keys, rows, fields and format facts as
+// reading in one go and as a plain model of the line rules; its rows searched
+// for a text find the model's columns. The same bytes as clipboard text: split
+// into rows of cells as spreadsheets write them, the cells written out again
+// split into the same rows. And as a row of a table, searched for a text, and
+// its cells with the text replaced: the same columns and texts as a plain
+// character-by-character model.
 #include <algorithm>
+#include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "table_editor/cell_search.h"
-#include "table_editor/tab_text.h"
-#include "table_editor/table_file.h"
-#include "toolkit/grid_rows.h"
+#include "table/cell_search.h"
+#include "table/tab_text.h"
+#include "table/table_document.h"
+#include "table/table_file.h"
 
 namespace {
 
+using fuzz::Check;
+using fuzz::ModelCharLength;
+
 void CheckTabText(std::string_view bytes) {
-    const std::vector<std::vector<std::string>> rows = SplitTabText(bytes);
+    const std::vector<std::vector<std::string>> rows = table::SplitTabText(bytes);
     std::size_t cells = 0;
     std::string text;
     for (const std::vector<std::string>& row : rows) {
-        fuzz::Check(!row.empty(), "every row has a cell");
+        Check(!row.empty(), "every row has a cell");
         cells += row.size();
         for (std::size_t c = 0; c < row.size(); ++c) {
             if (c > 0) {
                 text += '\t';
             }
-            AppendTabCell(text, row[c]);
+            table::AppendTabCell(text, row[c]);
         }
         text += "\r\n";
     }
-    fuzz::Check(cells <= bytes.size() + 1, "no more cells than the text has room for");
-    fuzz::Check(SplitTabText(text) == rows, "the cells written out split into the same rows");
+    Check(cells <= bytes.size() + 1, "no more cells than the text has room for");
+    Check(table::SplitTabText(text) == rows, "the cells written out split into the same rows");
 }
 
 // Whether the needle's characters are the cell's from character start at on:
@@ -38,8 +44,8 @@ void CheckTabText(std::string_view bytes) {
 bool ModelMatchesAt(std::string_view cell, std::size_t at, std::string_view needle) {
     const auto folded = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
     for (std::size_t i = 0; i < needle.size();) {
-        const std::size_t length = fuzz::ModelCharLength(needle, i);
-        if (at >= cell.size() || fuzz::ModelCharLength(cell, at) != length) {
+        const std::size_t length = ModelCharLength(needle, i);
+        if (at >= cell.size() || ModelCharLength(cell, at) != length) {
             return false;
         }
         for (std::size_t b = 0; b < length; ++b) {
@@ -54,6 +60,25 @@ bool ModelMatchesAt(std::string_view cell, std::size_t at, std::string_view need
     return !needle.empty();
 }
 
+// Whether a search finds the needle in the cell: at a character's start. A
+// needle holding a ";" byte is no text of one cell.
+bool ModelHolds(std::string_view cell, std::string_view needle) {
+    if (needle.find(';') != std::string_view::npos) {
+        return false;
+    }
+    for (std::size_t at = 0; at < cell.size(); at += ModelCharLength(cell, at)) {
+        if (ModelMatchesAt(cell, at, needle)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string_view Needle(std::string_view bytes) {
+    return bytes.empty() ? bytes
+                         : bytes.substr(1, std::min<std::size_t>(bytes[0] & 7, bytes.size() - 1));
+}
+
 // The first byte gives the needle's length, the next bytes the needle, the
 // rest the row's cells as the table's reading bounds them: ended by each ";"
 // that is a character of its own, so that a byte of 0x80 or above keeps the
@@ -62,41 +87,38 @@ void CheckSearch(std::string_view bytes) {
     if (bytes.empty()) {
         return;
     }
-    const std::size_t length = std::min<std::size_t>(bytes[0] & 7, bytes.size() - 1);
-    const std::string_view needle = bytes.substr(1, length);
-    const std::string_view rest = bytes.substr(1 + length);
+    const std::string_view needle = Needle(bytes);
+    const std::string_view rest = bytes.substr(1 + needle.size());
     std::vector<std::string_view> cells;
     std::size_t start = 0;
-    for (std::size_t at = 0; at < rest.size(); at += fuzz::ModelCharLength(rest, at)) {
+    for (std::size_t at = 0; at < rest.size(); at += ModelCharLength(rest, at)) {
         if (rest[at] == ';') {
             cells.push_back(rest.substr(start, at - start));
             start = at + 1;
         }
     }
     cells.push_back(rest.substr(start));
-    tk::GridRows row;
-    row.Append(cells);
+    table::RowStore rows;
+    rows.SetColumns(static_cast<int>(cells.size()));
+    rows.AppendRow(cells);
     const std::string replacement = std::string(needle) + "|";
+    // The first column from each on whose cell holds the needle.
+    std::vector<int> next(cells.size() + 1, -1);
+    for (std::size_t c = cells.size(); c-- > 0;) {
+        next[c] = ModelHolds(cells[c], needle) ? static_cast<int>(c) : next[c + 1];
+    }
     for (int first = 0; first <= static_cast<int>(cells.size()); ++first) {
-        int expected = -1;
-        for (std::size_t c = static_cast<std::size_t>(first); c < cells.size() && expected < 0;
-             ++c) {
-            for (std::size_t at = 0; at < cells[c].size();
-                 at += fuzz::ModelCharLength(cells[c], at)) {
-                if (ModelMatchesAt(cells[c], at, needle)) {
-                    expected = static_cast<int>(c);
-                    break;
-                }
-            }
-        }
-        if (needle.find(';') != std::string_view::npos) {
-            expected = -1;
-        }
+        const int expected = next[static_cast<std::size_t>(first)];
         std::string_view found;
-        fuzz::Check(FindInRow(row.Row(0), needle, first, &found) == expected,
-                    "a row's search finds the model's column");
-        fuzz::Check(expected < 0 || found == cells[static_cast<std::size_t>(expected)],
-                    "the cell found is that column's");
+        Check(table::FindInRow(rows.Cells(0), needle, first, &found) == expected,
+              "a row's search finds the model's column");
+        Check(expected < 0 || found == cells[static_cast<std::size_t>(expected)],
+              "the cell found is that column's");
+        found = {};
+        Check(table::FindInRow(rows, 0, needle, first, &found) == expected,
+              "a search of the store's row finds the model's column");
+        Check(expected < 0 || found == cells[static_cast<std::size_t>(expected)],
+              "the store's cell found is that column's");
     }
     for (const std::string_view cell : cells) {
         std::string model;
@@ -105,14 +127,220 @@ void CheckSearch(std::string_view bytes) {
                 model.append(replacement);
                 at += needle.size();
             } else {
-                const std::size_t step = fuzz::ModelCharLength(cell, at);
+                const std::size_t step = ModelCharLength(cell, at);
                 model.append(cell.substr(at, step));
                 at += step;
             }
         }
-        fuzz::Check(ReplaceInCell(cell, needle, replacement) == model,
-                    "a replacement is the model's");
+        Check(table::ReplaceInCell(cell, needle, replacement) == model,
+              "a replacement is the model's");
     }
+}
+
+// ---------------------------------------------------------------------------
+// Reading a table file
+
+struct ModelTable {
+    std::vector<std::string_view> keys;
+    int columns = 0;
+    std::vector<std::string_view> rows;  // each row's line, without its line end
+    table::TableFormat format;
+};
+
+// Lines end at a line feed that is a character of its own, a CR before it
+// going with it; the header line is there even in an empty file, and the rest
+// after the last line feed is a line when it holds anything. Lines without
+// fields are no rows. Without header fields the rows make the columns, whose
+// keys are empty.
+ModelTable ReadModel(std::string_view file) {
+    std::vector<std::string_view> lines;
+    bool lineEndLast = false;
+    std::size_t start = 0;
+    for (std::size_t at = 0; at < file.size(); at += ModelCharLength(file, at)) {
+        lineEndLast = file[at] == '\n';
+        if (lineEndLast) {
+            lines.push_back(file.substr(start, at - start));
+            start = at + 1;
+        }
+    }
+    const bool oneLine = lines.empty();
+    if (start < file.size() || lines.empty()) {
+        lines.push_back(file.substr(start));
+    }
+    ModelTable table;
+    table.format.empty = file.empty();
+    table.format.lineEnd = oneLine ? "" : lines[0].ends_with('\r') ? "\r\n" : "\n";
+    table.format.finalLineEnd = lineEndLast;
+    for (std::string_view& line : lines) {
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+    }
+    using enum table::TableFormat::ByteOrderMark;
+    table.format.byteOrderMark = lines[0].starts_with("\xEF\xBB\xBF") ? Utf8
+                                 : lines[0].starts_with("\xFF\xFE")   ? Utf16LittleEndian
+                                 : lines[0].starts_with("\xFE\xFF")   ? Utf16BigEndian
+                                                                      : None;
+    table.keys = fuzz::ModelFields(lines[0]);
+    table.format.headerWithoutFields = table.keys.empty();
+    std::size_t columns = table.keys.size();
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::size_t fields = fuzz::ModelFields(lines[i]).size();
+        if (fields == 0) {
+            continue;
+        }
+        if (table.format.headerWithoutFields) {
+            columns = std::max(columns, fields);
+        }
+        table.rows.push_back(lines[i]);
+    }
+    table.keys.resize(columns);
+    table.columns = static_cast<int>(columns);
+    return table;
+}
+
+bool SameFormat(const table::TableFormat& a, const table::TableFormat& b) {
+    return a.empty == b.empty && a.headerWithoutFields == b.headerWithoutFields &&
+           a.byteOrderMark == b.byteOrderMark && a.lineEnd == b.lineEnd &&
+           a.finalLineEnd == b.finalLineEnd && a.codePage == b.codePage;
+}
+
+// Counts what the document tells its observer while it reads.
+struct Told final : table::DocumentObserver {
+    int rows = 0;
+    int columns = 0;
+    void CellsChanged(table::CellBlock) override { Check(false, "reading changes no cell"); }
+    void RowsChanged() override { ++rows; }
+    void ColumnsAdded() override { ++columns; }
+    void UnsavedChanged() override { Check(false, "reading leaves the table unchanged"); }
+};
+
+void CheckAgainstModel(const table::TableDocument& document, const ModelTable& model) {
+    Check(document.ReadThrough() && !document.ReadFailed(), "reading ends, without a read error");
+    Check(SameFormat(document.Format(), model.format), "the format facts as the model finds them");
+    Check(document.ColumnKeys() == std::vector<std::string>(model.keys.begin(), model.keys.end()),
+          "the header keys as the model reads them");
+    Check(document.ColumnCount() == model.columns, "the columns as the model reads them");
+    Check(document.RowCount() == static_cast<int>(model.rows.size()),
+          "the rows as the model reads them");
+    Check(!document.HasChanges() && !document.CanUndo() && !document.CanRedo(),
+          "a table read is unchanged");
+    const table::RowStore& rows = document.Rows();
+    for (int r = 0; r < document.RowCount(); ++r) {
+        const std::string_view line = model.rows[static_cast<std::size_t>(r)];
+        const std::vector<std::string_view> fields = fuzz::ModelFields(line);
+        Check(rows.Text(r) == line, "a row's bytes are its line's");
+        Check(rows.FieldCount(r) == static_cast<int>(fields.size()), "a row's fields");
+        const table::RowCells cells = rows.Cells(r);
+        Check(
+            cells.Count() == model.columns && cells.FieldCount() == static_cast<int>(fields.size()),
+            "a row's cells and fields");
+        for (std::size_t f = 0; f < fields.size(); ++f) {
+            Check(cells.Cell(static_cast<int>(f)) == fields[f], "each field as the model's");
+        }
+        for (int c = 0; c < model.columns; ++c) {
+            const auto field = static_cast<std::size_t>(c);
+            Check(document.CellText(r, c) == (field < fields.size() ? fields[field] : ""),
+                  "each cell as the model's, empty past the row's fields");
+            Check(!document.IsChanged(r, c), "no cell marked");
+        }
+        Check(document.CellText(r, model.columns).empty() && document.CellText(r, -1).empty(),
+              "no cell beside the columns");
+    }
+    Check(document.CellText(document.RowCount(), 0).empty() && document.CellText(-1, 0).empty(),
+          "no cell beside the rows");
+}
+
+bool SameRows(const table::TableDocument& a, const table::TableDocument& b) {
+    if (a.RowCount() != b.RowCount()) {
+        return false;
+    }
+    for (int r = 0; r < a.RowCount(); ++r) {
+        if (a.Rows().Text(r) != b.Rows().Text(r) ||
+            a.Rows().FieldCount(r) != b.Rows().FieldCount(r)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The first byte gives the number of piece sizes, one to eight; each of the
+// next bytes one size, which may be 0; the rest is the file. The file is
+// read in one go, and in pieces of those sizes in turn.
+void CheckReading(std::string_view bytes) {
+    if (bytes.empty()) {
+        return;
+    }
+    const std::size_t count = std::min<std::size_t>(1 + (bytes[0] & 7), bytes.size() - 1);
+    std::vector<std::size_t> sizes;
+    for (std::size_t i = 0; i < count; ++i) {
+        sizes.push_back(static_cast<unsigned char>(bytes[1 + i]));
+    }
+    if (std::all_of(sizes.begin(), sizes.end(), [](std::size_t s) { return s == 0; })) {
+        sizes.assign(1, 1);
+    }
+    const std::string_view file = bytes.substr(1 + count);
+    fuzz::WriteFile("t.txt", file);
+    const FileNumber number = OpenForUpdate(fuzz::ProgramFolder() + "\\t.txt");
+    Check(number != 0, "the file opens");
+    const ModelTable model = ReadModel(file);
+
+    table::TableDocument whole;
+    whole.StartReading(number, file.size() + 1);
+    whole.ReadToEnd();
+    CheckAgainstModel(whole, model);
+
+    table::TableDocument pieces;
+    Told told;
+    pieces.SetObserver(&told);
+    pieces.StartReading(number, sizes[0]);
+    // Each turn of the sizes reads a byte at least.
+    const std::size_t mostReads = sizes.size() * (file.size() + 2);
+    int rowsBefore = pieces.RowCount();
+    int columnsBefore = pieces.ColumnCount();
+    for (std::size_t read = 1; !pieces.ReadThrough(); ++read) {
+        Check(read <= mostReads, "reading in pieces ends");
+        const int rowsTold = told.rows;
+        const int columnsTold = told.columns;
+        const bool more = pieces.ReadMore(sizes[read % sizes.size()]);
+        Check(more == !pieces.ReadThrough(), "ReadMore says whether some is left");
+        Check(pieces.RowCount() >= rowsBefore && pieces.ColumnCount() >= columnsBefore,
+              "reading only adds rows and columns");
+        Check(told.rows - rowsTold == (pieces.RowCount() > rowsBefore ? 1 : 0),
+              "rows read are told, once");
+        Check(told.columns - columnsTold == (pieces.ColumnCount() > columnsBefore ? 1 : 0),
+              "columns read are told, once");
+        rowsBefore = pieces.RowCount();
+        columnsBefore = pieces.ColumnCount();
+        Check(pieces.RowCount() <= whole.RowCount(), "no more rows than in one go");
+    }
+    Check(!pieces.ReadMore(1), "nothing is left to read once read through");
+    CheckAgainstModel(pieces, model);
+    Check(SameRows(pieces, whole), "the same rows in pieces as in one go");
+    // Each row read searched from its first column on, then on from each
+    // column found: the columns the model finds.
+    const std::string_view needle = Needle(bytes);
+    for (int r = 0; r < pieces.RowCount(); ++r) {
+        const std::vector<std::string_view> fields =
+            fuzz::ModelFields(model.rows[static_cast<std::size_t>(r)]);
+        for (int first = 0;;) {
+            int expected = -1;
+            for (int c = first; c < model.columns && expected < 0; ++c) {
+                const auto field = static_cast<std::size_t>(c);
+                expected = field < fields.size() && ModelHolds(fields[field], needle) ? c : -1;
+            }
+            std::string_view found;
+            const int column = table::FindInRow(pieces.Rows(), r, needle, first, &found);
+            Check(column == expected, "a search of a row read finds the model's column");
+            if (column < 0) {
+                break;
+            }
+            Check(found == fields[static_cast<std::size_t>(column)],
+                  "the cell found in a row read is that column's");
+            first = column + 1;
+        }
+    }
+    CloseFile(number);
 }
 
 }  // namespace
@@ -121,35 +349,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     CheckTabText(bytes);
     CheckSearch(bytes);
-    fuzz::WriteFile("t.txt", bytes);
-    const FileNumber file = OpenForUpdate(fuzz::ProgramFolder() + "\\t.txt");
-    fuzz::Check(file != 0, "the file opens");
-    std::size_t lines = 0;
-    std::size_t read = 0;
-    std::string line;
-    std::vector<std::string_view> fields;
-    while (!AtEnd(file)) {
-        fuzz::Check(++lines <= size + 1, "reading ends");
-        ReadLine(file, line);
-        read += line.size();
-        for (std::size_t pos = 0; pos < line.size(); pos += fuzz::ModelCharLength(line, pos)) {
-            fuzz::Check(line[pos] != '\n', "a line feed that starts a character ends the line");
-        }
-        SplitFields(line, fields);
-        std::string joined;
-        for (const std::string_view field : fields) {
-            joined.append(field).push_back(';');
-        }
-        // The text after the last ";" is a field only when it is not empty.
-        const bool endsWithSeparator = joined.size() > line.size();
-        if (endsWithSeparator) {
-            joined.pop_back();
-        }
-        fuzz::Check(joined == line || joined + ";" == line, "the fields give the line back");
-        fuzz::Check(SplitFields(line).size() == fields.size(), "both splits agree");
-    }
-    fuzz::Check(read <= size, "no byte is read twice");
-    fuzz::Check(!ReadFailed(file), "no read error");
-    CloseFile(file);
+    CheckReading(bytes);
     return 0;
 }

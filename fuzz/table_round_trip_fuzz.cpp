@@ -6,6 +6,7 @@
 #include "state/app_state.h"
 #include "table_editor/table_editor.h"
 #include "table_editor/table_window_layout.h"
+#include "table_editor/table_window_state.h"
 #include "toolkit/headless/headless.h"
 
 namespace {
@@ -17,13 +18,15 @@ struct Shown {
     bool operator==(const Shown&) const = default;
 };
 
+// The table the window holds: its document's keys, cells and extra fields.
 Shown ShownTable() {
-    Shown shown{State().table.columnKeys, {}, State().table.extraFields};
-    const tk::Control grid = TableControl(TableRole::TableGrid);
-    std::vector<std::string_view> cells;
-    for (int row = 0; row < tk::RowCount(grid); ++row) {
-        tk::ReadRow(grid, row, cells);
-        shown.rows.emplace_back(cells.begin(), cells.end());
+    const table::TableDocument& document = Document();
+    Shown shown{document.ColumnKeys(), {}, fuzz::ExtraFields(document)};
+    for (int row = 0; row < document.RowCount(); ++row) {
+        std::vector<std::string>& cells = shown.rows.emplace_back();
+        for (int column = 0; column < document.ColumnCount(); ++column) {
+            cells.emplace_back(document.CellText(row, column));
+        }
     }
     return shown;
 }

@@ -26,6 +26,7 @@
 #include "state/app_state.h"
 #include "table_editor/table_editor.h"
 #include "table_editor/table_window_layout.h"
+#include "table_editor/table_window_state.h"
 #include "toolkit/headless/headless.h"
 
 namespace {
@@ -976,38 +977,40 @@ bool Save() {
     return true;
 }
 
-void GridKeyPressed(int code, unsigned modifiers) {
+// The grid's commands by their keys, which are the window's shortcuts: they
+// work on the grid and while a button has the keys. False for a key of none.
+bool RunCommandForKey(int code, unsigned modifiers) {
     if (modifiers & tk::kControl) {
         switch (code) {
             case 'A':
                 if (HasCells()) {
                     SelectBlock({Rows() - 1, Columns() - 1}, {0, 0});
                 }
-                return;
+                return true;
             case 'C':
                 Copy();
-                return;
+                return true;
             case 'V':
                 Paste();
-                return;
+                return true;
             case 'Z':
                 (modifiers & tk::kShift) ? Redo() : Undo();
-                return;
+                return true;
             case 'Y':
                 Redo();
-                return;
+                return true;
             case 'F':
                 ShowFindBar(false);
-                return;
+                return true;
             case 'H':
                 ShowFindBar(true);
-                return;
+                return true;
             case key::kPlus:
                 InsertEmptyRow(Block().first.row);
-                return;
+                return true;
             case key::kMinus:
                 DeleteRows();
-                return;
+                return true;
             default:
                 break;
         }
@@ -1019,8 +1022,21 @@ void GridKeyPressed(int code, unsigned modifiers) {
     } else if (code == key::kDelete) {
         ClearBlock();
     } else {
+        return false;
+    }
+    return true;
+}
+
+void GridKeyPressed(int code, unsigned modifiers) {
+    if (!RunCommandForKey(code, modifiers)) {
         MoveCurrentCell(code, modifiers);
     }
+}
+
+bool IsButton(int role) {
+    return role == TableSaveButton || role == HintButton || role == OpenButton ||
+           role == FindNextButton || role == FindPreviousButton || role == ReplaceButton ||
+           role == ReplaceAllButton;
 }
 
 void KeyReleased(int code, unsigned modifiers) {
@@ -1053,6 +1069,8 @@ void KeyReleased(int code, unsigned modifiers) {
 void PressKey(int code, unsigned modifiers) {
     if (model.focus == TableGrid) {
         GridKeyPressed(code, modifiers);
+    } else if (IsButton(model.focus)) {
+        RunCommandForKey(code, modifiers);
     } else if (model.focus == CellEditor && code == key::kTab) {
         CommitAndMove(key::kTab, modifiers);
     }
@@ -1176,22 +1194,22 @@ void Verify() {
     Check(tk::RowCount(grid) == Rows(), "the rows");
     Check(tk::ColumnCount(grid) == Columns(), "the columns");
     std::map<int, std::vector<std::string>> extra;
-    std::vector<std::string_view> cells;
     for (std::size_t r = 0; r < model.table.rows.size(); ++r) {
         const Row& row = model.table.rows[r];
-        tk::ReadRow(grid, static_cast<int>(r), cells);
-        Check(cells.size() == row.cells.size(), "a row's cells");
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            Check(cells[c] == row.cells[c], "each cell's text");
-            Check(
-                tk::IsCellMarked(grid, static_cast<int>(r), static_cast<int>(c)) == Marked(row, c),
-                "a cell is marked exactly while it differs from its text at the last save");
+        const int shownRow = static_cast<int>(r);
+        for (std::size_t c = 0; c < row.cells.size(); ++c) {
+            const int column = static_cast<int>(c);
+            Check(tk::CellText(grid, shownRow, column) == row.cells[c], "each cell's text");
+            Check(tk::IsCellMarked(grid, shownRow, column) == Marked(row, c),
+                  "a cell is marked exactly while it differs from its text at the last save");
         }
+        Check(tk::CellText(grid, shownRow, Columns()).empty(), "a row's cells");
         if (!row.extra.empty()) {
-            extra[static_cast<int>(r)] = row.extra;
+            extra[shownRow] = row.extra;
         }
     }
-    Check(State().table.extraFields == extra, "the fields beyond the columns go with their rows");
+    Check(fuzz::ExtraFields(Document()) == extra,
+          "the fields beyond the columns go with their rows");
 
     const std::string title = tk::Text(TableControl(TableEditorWindow));
     Check(ContentOf(model.table.rows) == model.fileRows || title.starts_with("*"),
@@ -1654,20 +1672,23 @@ void Play(Input& in) {
 // The table a window shows, against the file as the model reads it.
 void CheckShownTable(const Table& table) {
     const tk::Control grid = TableControl(TableGrid);
-    Check(State().table.columnKeys == table.keys, "the header keys as read");
+    Check(Document().ColumnKeys() == table.keys, "the header keys as read");
     Check(tk::RowCount(grid) == static_cast<int>(table.rows.size()), "the rows as read");
     Check(tk::ColumnCount(grid) == table.columns, "the columns as read");
     std::map<int, std::vector<std::string>> extra;
-    std::vector<std::string_view> cells;
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
-        tk::ReadRow(grid, static_cast<int>(r), cells);
-        Check(std::vector<std::string>(cells.begin(), cells.end()) == table.rows[r].cells,
-              "the cells as read");
+        const int row = static_cast<int>(r);
+        for (int column = 0; column <= table.columns; ++column) {
+            const auto c = static_cast<std::size_t>(column);
+            Check(tk::CellText(grid, row, column) ==
+                      (column < table.columns ? table.rows[r].cells[c] : ""),
+                  "the cells as read");
+        }
         if (!table.rows[r].extra.empty()) {
-            extra[static_cast<int>(r)] = table.rows[r].extra;
+            extra[row] = table.rows[r].extra;
         }
     }
-    Check(State().table.extraFields == extra, "the fields beyond the columns as read");
+    Check(fuzz::ExtraFields(Document()) == extra, "the fields beyond the columns as read");
 }
 
 }  // namespace

@@ -26,6 +26,9 @@ long ReadBytes(FileNumber file, char* buffer, long size);
 // Moves the position of an open file to offset bytes from its start.
 bool SeekTo(FileNumber file, std::int64_t offset);
 
+// The size of an open file in bytes; -1 when it cannot be told.
+std::int64_t SizeOfFile(FileNumber file);
+
 // Writes all of bytes at the current position, overwriting and extending the
 // file. False when not all could be written.
 bool WriteBytes(FileNumber file, std::string_view bytes);
@@ -34,6 +37,12 @@ bool WriteBytes(FileNumber file, std::string_view bytes);
 bool EndFileHere(FileNumber file);
 
 void CloseFile(FileNumber file);
+
+// Memory for a whole file's bytes, asked of the system in one piece and in
+// large pages where it has them, so that filling it costs few page faults;
+// null when there is none. Given back with FreeFileMemory and the same size.
+char* AllocateFileMemory(std::size_t size);
+void FreeFileMemory(char* memory, std::size_t size);
 
 // Reads a whole file for reading only. False when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& bytes);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs the benchmarks, with their windows on a private virtual display.
+# Builds and runs the benchmarks, with their windows on a private virtual display:
+# the table benchmarks on 100,000 and on 1,000,000 rows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -11,3 +12,4 @@ start_virtual_display "$work"
 trap 'kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 build/bench/startup_bench "$@"
 build/bench/table_bench "$@"
+BRASK_BENCH_ROWS=1000000 build/bench/table_bench "$@"

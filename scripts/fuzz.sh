@@ -20,7 +20,7 @@ cmake --build build-fuzz
 out=$(pwd)/build-fuzz
 mkdir -p "$out/findings"
 failed=0
-for target in text conversion ini unscramble language table_line table_round_trip table_window; do
+for target in text conversion ini unscramble language table_line table_round_trip table_window table_document; do
     corpus=$out/corpus/$target
     mkdir -p "$corpus"
     find sample-game resources -type f -size -200k -exec cp -n {} "$corpus/" \; 2>/dev/null || true

@@ -1,21 +1,18 @@
 #include "table_editor/cell_clipboard.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "localisation/language_file.h"
 #include "platform/platform.h"
-#include "table_editor/edit_history.h"
+#include "table/tab_text.h"
+#include "table_editor/document_view.h"
 #include "table_editor/grid_cursor.h"
-#include "table_editor/tab_text.h"
-#include "table_editor/table_window_layout.h"
+#include "table_editor/table_window_state.h"
 
 namespace {
-
-tk::Control Grid() {
-    return TableControl(TableRole::TableGrid);
-}
 
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -93,38 +90,23 @@ void ShowRefusal(const LanguageMessage& message, tk::Cell cell) {
 }  // namespace
 
 void CopyBlock() {
-    const tk::Control grid = Grid();
     if (!GridHasCells()) {
         return;
     }
     const tk::CellBlock block = SelectedBlock();
-    std::string text;
-    std::vector<std::string_view> cells;
-    for (int row = block.first.row; row <= block.last.row; ++row) {
-        tk::ReadRow(grid, row, cells);
-        if (row == block.first.row) {
-            // The first row's size tells roughly how much the block takes.
-            std::size_t size = 0;
-            for (const std::string_view cell : cells) {
-                size += cell.size() + 1;
-            }
-            text.reserve((size + 2) * static_cast<std::size_t>(block.last.row - row + 1));
-        }
-        for (int column = block.first.column; column <= block.last.column; ++column) {
-            if (column > block.first.column) {
-                text += '\t';
-            }
-            AppendTabCell(text, cells[static_cast<std::size_t>(column)]);
-        }
-        text += "\r\n";
-    }
-    if (!tk::SetClipboardText(platform::AnsiToUtf8(text))) {
+    // The block as it is now, whatever is edited before the text is asked for.
+    auto rows = std::make_shared<const table::RowStore>(
+        Document().Rows().Snapshot(block.first.row, block.last.row - block.first.row + 1));
+    const auto makeText = [rows, block] {
+        return platform::AnsiToUtf8(table::TabText(*rows, block.first.column, block.last.column));
+    };
+    if (!tk::OfferClipboardText(makeText)) {
         ShowLanguageMessage(messages::kClipboardUnavailable);
     }
 }
 
 void PasteBlock() {
-    const tk::Control grid = Grid();
+    ReadWholeTable();
     if (!GridHasCells()) {
         return;
     }
@@ -136,8 +118,9 @@ void PasteBlock() {
     const tk::Cell origin = SelectedBlock().first;
     // Only the cells that land in the table are split, checked and converted:
     // a paste costs what it changes, whatever the clipboard holds.
-    Rows rows = SplitTabText(clipboard, static_cast<std::size_t>(tk::RowCount(grid) - origin.row),
-                             static_cast<std::size_t>(tk::ColumnCount(grid) - origin.column));
+    Rows rows =
+        table::SplitTabText(clipboard, static_cast<std::size_t>(Document().RowCount() - origin.row),
+                            static_cast<std::size_t>(Document().ColumnCount() - origin.column));
     // Of a cell that breaks the table and a cell the code page cannot hold,
     // the first one is named.
     tk::Cell broken{-1, 0};
@@ -151,37 +134,34 @@ void PasteBlock() {
         ShowRefusal(messages::kPasteFieldBreak, broken);
         return;
     }
-    std::vector<CellText> texts;
+    std::vector<table::NewText> texts;
     tk::Cell last = origin;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         for (std::size_t c = 0; c < rows[r].size(); ++c) {
             const tk::Cell cell = CellAt(origin, r, c);
-            texts.push_back({cell, std::move(rows[r][c])});
+            texts.push_back({ToDocument(cell), std::move(rows[r][c])});
             last = {std::max(last.row, cell.row), std::max(last.column, cell.column)};
         }
     }
     if (texts.empty()) {
         return;
     }
-    EditCells(texts);
+    Document().EditCells(texts);
     SelectBlock(origin, last);
 }
 
 void ClearBlock() {
-    const tk::Control grid = Grid();
     if (!GridHasCells()) {
         return;
     }
     const tk::CellBlock block = SelectedBlock();
-    std::vector<CellText> texts;
-    std::vector<std::string_view> cells;
+    std::vector<table::NewText> texts;
     for (int row = block.first.row; row <= block.last.row; ++row) {
-        tk::ReadRow(grid, row, cells);
         for (int column = block.first.column; column <= block.last.column; ++column) {
-            if (!cells[static_cast<std::size_t>(column)].empty()) {
+            if (!Document().CellText(row, column).empty()) {
                 texts.push_back({{row, column}, {}});
             }
         }
     }
-    EditCells(texts);
+    Document().EditCells(texts);
 }

@@ -1,8 +1,7 @@
 #include "table_editor/cell_editor.h"
 
-#include "state/app_state.h"
-#include "table_editor/edit_history.h"
 #include "table_editor/table_window_layout.h"
+#include "table_editor/table_window_state.h"
 
 namespace {
 
@@ -12,19 +11,19 @@ tk::Control Role(int role) {
     return TableControl(role);
 }
 
-// Shows CellEditor over the cell in hitInfo, holding text, with the focus.
+// Shows CellEditor over the cell being edited, holding text, with the focus.
 void ShowEditor(const std::string& text) {
-    const HitInfo& hit = State().table.hitInfo;
+    const tk::Cell hit = TableWindow().editedCell;
     const tk::Control grid = Role(TableGrid);
-    const tk::Point row = tk::RowPosition(grid, hit.item);
+    const tk::Point row = tk::RowPosition(grid, hit.row);
     const tk::Rect gridPlace = tk::Place(grid);
     int left = gridPlace.left + row.x;
-    for (int c = 0; c < hit.subItem; ++c) {
+    for (int c = 0; c < hit.column; ++c) {
         left += tk::ColumnWidth(grid, c);
     }
     const tk::Rect editor = tk::Place(Role(CellEditor));
     tk::SetPlace(Role(CellEditor), {left, gridPlace.top + row.y + 1,
-                                    tk::ColumnWidth(grid, hit.subItem), editor.height});
+                                    tk::ColumnWidth(grid, hit.column), editor.height});
     tk::SetText(Role(CellEditor), text);
     tk::SetShown(Role(CellEditor), true);
     tk::SuspendDrawing(grid);
@@ -32,17 +31,15 @@ void ShowEditor(const std::string& text) {
 }
 
 bool CurrentCellExists() {
-    const tk::Control grid = Role(TableGrid);
-    const tk::Cell cell = State().table.currentCell;
-    return cell.row < tk::RowCount(grid) && cell.column < tk::ColumnCount(grid);
+    const tk::Cell cell = TableWindow().currentCell;
+    return cell.row < Document().RowCount() && cell.column < Document().ColumnCount();
 }
 
 // An edit of the current cell begun from the keyboard, CellEditor holding
 // text with the caret at its end.
 void EditCurrentCellHolding(const std::string& text) {
-    const tk::Cell cell = State().table.currentCell;
-    State().table.hitInfo = {cell.row, cell.column};
-    State().table.editByKeyboard = true;
+    TableWindow().editedCell = TableWindow().currentCell;
+    TableWindow().editByKeyboard = true;
     ShowEditor(text);
     tk::PutCaretAtEnd(Role(CellEditor));
 }
@@ -50,22 +47,21 @@ void EditCurrentCellHolding(const std::string& text) {
 }  // namespace
 
 void BeginCellEdit(int x, int y) {
-    HitInfo& hit = State().table.hitInfo;
-    const tk::Control grid = Role(TableGrid);
-    const tk::GridHit found = tk::HitTest(grid, x, y);
+    tk::Cell& hit = TableWindow().editedCell;
+    const tk::GridHit found = tk::HitTest(Role(TableGrid), x, y);
     hit = {found.row, found.column};
-    if (hit.item == -1) {
+    if (hit.row == -1) {
         return;
     }
-    State().table.editByKeyboard = false;
-    ShowEditor(tk::CellText(grid, hit.item, hit.subItem));
+    TableWindow().editByKeyboard = false;
+    ShowEditor(std::string(Document().CellText(hit.row, hit.column)));
     tk::SelectAllText(Role(CellEditor));
 }
 
 void EditCurrentCell() {
     if (CurrentCellExists()) {
-        const tk::Cell cell = State().table.currentCell;
-        EditCurrentCellHolding(tk::CellText(Role(TableGrid), cell.row, cell.column));
+        const tk::Cell cell = TableWindow().currentCell;
+        EditCurrentCellHolding(std::string(Document().CellText(cell.row, cell.column)));
     }
 }
 
@@ -84,9 +80,8 @@ void CommitCellEdit() {
     if (!tk::IsShown(Role(CellEditor))) {
         return;
     }
-    const HitInfo& hit = State().table.hitInfo;
-    const CellText edit{{hit.item, hit.subItem}, tk::Text(Role(CellEditor))};
-    EditCells({&edit, 1});
+    const table::NewText edit{ToDocument(TableWindow().editedCell), tk::Text(Role(CellEditor))};
+    Document().EditCells({&edit, 1});
     tk::SetShown(Role(CellEditor), false);
     tk::ResumeDrawing(Role(TableGrid));
 }

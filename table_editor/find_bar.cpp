@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "localisation/language_file.h"
-#include "state/app_state.h"
-#include "table_editor/cell_search.h"
-#include "table_editor/edit_history.h"
+#include "table/cell_search.h"
+#include "table_editor/document_view.h"
 #include "table_editor/grid_cursor.h"
 #include "table_editor/table_window_layout.h"
+#include "table_editor/table_window_state.h"
 
 namespace {
 
@@ -27,10 +27,10 @@ void ShowStatus(const std::string& text) {
 }
 
 // The last column before limit whose cell holds needle, or -1.
-int LastInRow(const tk::RowCells& row, std::string_view needle, int limit) {
+int LastInRow(const table::RowCells& row, std::string_view needle, int limit) {
     int last = -1;
-    for (int column = FindInRow(row, needle, 0); column >= 0 && column < limit;
-         column = FindInRow(row, needle, column + 1)) {
+    for (int column = table::FindInRow(row, needle, 0); column >= 0 && column < limit;
+         column = table::FindInRow(row, needle, column + 1)) {
         last = column;
     }
     return last;
@@ -42,10 +42,10 @@ int LastInRow(const tk::RowCells& row, std::string_view needle, int limit) {
 // went past the table's end.
 bool FindCell(std::string_view needle, bool forward, bool included, tk::Cell& found,
               bool& wrapped) {
-    const tk::Control grid = Role(TableGrid);
-    const int rows = tk::RowCount(grid);
-    const int columns = tk::ColumnCount(grid);
-    const tk::Cell from = State().table.currentCell;
+    const table::RowStore& store = Document().Rows();
+    const int rows = store.Count();
+    const int columns = store.Columns();
+    const tk::Cell from = TableWindow().currentCell;
     const int start = from.column + (included ? 0 : 1);
     // Rows from the current one to the end and round again to it: the current
     // row is looked at twice, on its side of the current cell and then on the
@@ -53,12 +53,11 @@ bool FindCell(std::string_view needle, bool forward, bool included, tk::Cell& fo
     for (int step = 0; step <= rows; ++step) {
         wrapped = forward ? from.row + step >= rows : from.row - step < 0;
         const int row = forward ? (from.row + step) % rows : (from.row - step + rows) % rows;
-        const tk::RowCells cells = tk::GridRow(grid, row);
         int column = -1;
         if (forward) {
-            column = FindInRow(cells, needle, step == 0 ? start : 0);
-        } else {
-            column = LastInRow(cells, needle, step == 0 ? from.column : columns);
+            column = table::FindInRow(store, row, needle, step == 0 ? start : 0);
+        } else if (table::FindInRow(store, row, needle, 0) >= 0) {
+            column = LastInRow(store.Cells(row), needle, step == 0 ? from.column : columns);
         }
         if (column >= 0 && column < columns) {
             found = {row, column};
@@ -69,6 +68,7 @@ bool FindCell(std::string_view needle, bool forward, bool included, tk::Cell& fo
 }
 
 void Find(bool forward, bool included) {
+    ReadWholeTable();
     const std::string needle = Needle();
     if (needle.empty() || !GridHasCells()) {
         ShowStatus({});
@@ -137,34 +137,39 @@ void ReplaceMatch() {
     if (needle.empty() || !GridHasCells()) {
         return;
     }
-    const tk::Cell cell = State().table.currentCell;
-    const std::string text = tk::CellText(Role(TableGrid), cell.row, cell.column);
+    const tk::Cell cell = TableWindow().currentCell;
+    const std::string_view text = Document().CellText(cell.row, cell.column);
     // A cell without the text comes back unchanged, and a step that changes
     // nothing is none.
-    const CellText edit{cell, ReplaceInCell(text, needle, tk::Text(Role(ReplaceEdit)))};
-    EditCells({&edit, 1});
+    const table::NewText edit{ToDocument(cell),
+                              table::ReplaceInCell(text, needle, tk::Text(Role(ReplaceEdit)))};
+    Document().EditCells({&edit, 1});
     FindNext();
 }
 
 void ReplaceAll() {
+    ReadWholeTable();
     const std::string needle = Needle();
     if (needle.empty() || !GridHasCells()) {
         return;
     }
-    const tk::Control grid = Role(TableGrid);
+    const table::RowStore& store = Document().Rows();
     tk::CellBlock block = SelectedBlock();
     if (block.first == block.last) {
-        block = {{0, 0}, {tk::RowCount(grid) - 1, tk::ColumnCount(grid) - 1}};
+        block = {{0, 0}, {store.Count() - 1, store.Columns() - 1}};
     }
     const std::string replacement = tk::Text(Role(ReplaceEdit));
-    std::vector<CellEdit> edits;
+    std::vector<table::CellEdit> edits;
     for (int row = block.first.row; row <= block.last.row; ++row) {
-        const tk::RowCells cells = tk::GridRow(grid, row);
+        if (table::FindInRow(store, row, needle, 0) < 0) {
+            continue;
+        }
+        const table::RowCells cells = store.Cells(row);
         std::string_view cell;
-        for (int column = FindInRow(cells, needle, block.first.column, &cell);
+        for (int column = table::FindInRow(cells, needle, block.first.column, &cell);
              column >= 0 && column <= block.last.column;
-             column = FindInRow(cells, needle, column + 1, &cell)) {
-            std::string replaced = ReplaceInCell(cell, needle, replacement);
+             column = table::FindInRow(cells, needle, column + 1, &cell)) {
+            std::string replaced = table::ReplaceInCell(cell, needle, replacement);
             if (replaced != cell) {
                 edits.push_back({{row, column}, std::string(cell), std::move(replaced)});
             }
@@ -175,7 +180,7 @@ void ReplaceAll() {
         return;
     }
     const std::size_t count = edits.size();
-    EditKnownCells(std::move(edits));
+    Document().EditKnownCells(std::move(edits));
     ShowStatus(FillMarks(ReadLanguageText("53", "{count} cells changed"),
                          {{"{count}", std::to_string(count)}}));
 }

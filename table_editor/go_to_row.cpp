@@ -3,9 +3,10 @@
 #include <string>
 
 #include "localisation/language_file.h"
-#include "state/app_state.h"
+#include "table_editor/document_view.h"
 #include "table_editor/grid_cursor.h"
 #include "table_editor/table_window_layout.h"
+#include "table_editor/table_window_state.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ constexpr tk::ControlLayout kControls[] = {
 // clang-format on
 
 int RowCount() {
-    return tk::RowCount(TableControl(TableRole::TableGrid));
+    return Document().RowCount();
 }
 
 // The row the player typed, counted from 1, or 0 when the text is no row of
@@ -51,7 +52,7 @@ void GoToTypedRow() {
         tk::SelectAllText(GoToControl(RowEdit));
         return;
     }
-    const int column = State().table.currentCell.column;
+    const int column = TableWindow().currentCell.column;
     SelectBlock({row - 1, column}, {row - 1, column});
     tk::DestroyWindow(kGoToWindow);
 }
@@ -78,6 +79,7 @@ void HandleGoToEvent(const tk::Event& event) {
 }  // namespace
 
 void AskRowNumber() {
+    ReadWholeTable();
     if (!GridHasCells()) {
         return;
     }

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "state/app_state.h"
+#include "table_editor/document_view.h"
 #include "table_editor/table_window_layout.h"
+#include "table_editor/table_window_state.h"
 
 namespace {
 
@@ -12,9 +13,8 @@ tk::Control Grid() {
 }
 
 tk::Cell Clamped(tk::Cell cell) {
-    const tk::Control grid = Grid();
-    return {std::clamp(cell.row, 0, std::max(0, tk::RowCount(grid) - 1)),
-            std::clamp(cell.column, 0, std::max(0, tk::ColumnCount(grid) - 1))};
+    return {std::clamp(cell.row, 0, std::max(0, Document().RowCount() - 1)),
+            std::clamp(cell.column, 0, std::max(0, Document().ColumnCount() - 1))};
 }
 
 // The cell at a point of the grid; below the last row, the last row's cell
@@ -25,18 +25,18 @@ bool CellAt(int x, int y, tk::Cell& cell) {
     if (hit.column < 0 || (hit.row < 0 && y < tk::RowPosition(grid, 0).y)) {
         return false;
     }
-    cell = {hit.row >= 0 ? hit.row : tk::RowCount(grid) - 1, hit.column};
+    cell = {hit.row >= 0 ? hit.row : Document().RowCount() - 1, hit.column};
     return true;
 }
 
 }  // namespace
 
 bool GridHasCells() {
-    return tk::RowCount(Grid()) > 0 && tk::ColumnCount(Grid()) > 0;
+    return Document().RowCount() > 0 && Document().ColumnCount() > 0;
 }
 
 tk::CellBlock SelectedBlock() {
-    const TableWindowState& table = State().table;
+    const TableWindowState& table = TableWindow();
     const tk::Cell a = table.currentCell;
     const tk::Cell b = table.blockAnchor;
     return {{std::min(a.row, b.row), std::min(a.column, b.column)},
@@ -44,7 +44,7 @@ tk::CellBlock SelectedBlock() {
 }
 
 void SelectBlock(tk::Cell current, tk::Cell anchor) {
-    TableWindowState& table = State().table;
+    TableWindowState& table = TableWindow();
     table.currentCell = Clamped(current);
     table.blockAnchor = Clamped(anchor);
     if (GridHasCells()) {
@@ -58,7 +58,11 @@ void MoveCurrentCell(int key, unsigned modifiers) {
     }
     const tk::Control grid = Grid();
     const bool control = modifiers & tk::kControl;
-    tk::Cell cell = State().table.currentCell;
+    // The table's end is where the whole table ends.
+    if (control && key == tk::key::kEnd) {
+        ReadWholeTable();
+    }
+    tk::Cell cell = TableWindow().currentCell;
     switch (key) {
         case tk::key::kUp:
             --cell.row;
@@ -85,14 +89,14 @@ void MoveCurrentCell(int key, unsigned modifiers) {
             cell = {control ? 0 : cell.row, 0};
             break;
         case tk::key::kEnd:
-            cell = {control ? tk::RowCount(grid) - 1 : cell.row, tk::ColumnCount(grid) - 1};
+            cell = {control ? Document().RowCount() - 1 : cell.row, Document().ColumnCount() - 1};
             break;
         default:
             return;
     }
     // Tab moves alone; Shift with it goes backwards.
     const bool extend = (modifiers & tk::kShift) && key != tk::key::kTab;
-    SelectBlock(cell, extend ? State().table.blockAnchor : Clamped(cell));
+    SelectBlock(cell, extend ? TableWindow().blockAnchor : Clamped(cell));
 }
 
 void SelectCellAt(int x, int y, unsigned modifiers) {
@@ -100,19 +104,19 @@ void SelectCellAt(int x, int y, unsigned modifiers) {
     if (!GridHasCells() || !CellAt(x, y, cell)) {
         return;
     }
-    SelectBlock(cell, (modifiers & tk::kShift) ? State().table.blockAnchor : cell);
+    SelectBlock(cell, (modifiers & tk::kShift) ? TableWindow().blockAnchor : cell);
 }
 
 void ExtendBlockTo(int x, int y) {
     tk::Cell cell;
     if (GridHasCells() && CellAt(x, y, cell)) {
-        SelectBlock(cell, State().table.blockAnchor);
+        SelectBlock(cell, TableWindow().blockAnchor);
     }
 }
 
 void SelectAllCells() {
+    ReadWholeTable();
     if (GridHasCells()) {
-        const tk::Control grid = Grid();
-        SelectBlock({tk::RowCount(grid) - 1, tk::ColumnCount(grid) - 1}, {0, 0});
+        SelectBlock({Document().RowCount() - 1, Document().ColumnCount() - 1}, {0, 0});
     }
 }

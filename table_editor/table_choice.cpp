@@ -4,8 +4,9 @@
 #include "localisation/language_file.h"
 #include "platform/platform.h"
 #include "state/app_state.h"
-#include "table_editor/table_file.h"
+#include "table/table_file.h"
 #include "table_editor/table_window_layout.h"
+#include "table_editor/table_window_state.h"
 #include "text/byte_text.h"
 
 namespace {
@@ -45,17 +46,18 @@ bool BackUpChosenFile(const std::string& path, std::string& failure) {
 
 void ChooseTableFile() {
     AppState& state = State();
-    std::string path = state.table.chosenPath;
+    TableWindowState& table = TableWindow();
+    std::string path = table.chosenPath;
     if (!tk::RunOpenDialog(kTableWindow, ReadLanguageText("24"), state.programFolder, path)) {
         return;
     }
-    state.table.chosenPath = path;
+    table.chosenPath = path;
     // The file chosen before is of no further use.
-    CloseFile(state.table.tableFile);
-    state.table.tableLoaded = false;
-    state.table.tablePath = path;
-    state.table.tableFile = OpenForUpdate(path);
-    const std::string notOpened = state.table.tableFile == 0 ? FailureDetail(path) : "";
+    CloseFile(table.tableFile);
+    table.tableLoaded = false;
+    table.tablePath = path;
+    table.tableFile = OpenForUpdate(path);
+    const std::string notOpened = table.tableFile == 0 ? FailureDetail(path) : "";
     state.openedFileName = AfterLastSeparator(path);
     state.openedFolderName = AfterLastSeparator(platform::CurrentFolder());
     std::string backupFailure;

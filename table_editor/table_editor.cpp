@@ -5,26 +5,25 @@
 
 #include "localisation/language_file.h"
 #include "platform/platform.h"
-#include "table_editor/cell_clipboard.h"
+#include "state/app_state.h"
+#include "table/table_file.h"
 #include "table_editor/cell_editor.h"
-#include "table_editor/changed_cells.h"
-#include "table_editor/column_keys.h"
-#include "table_editor/edit_history.h"
+#include "table_editor/document_view.h"
 #include "table_editor/find_bar.h"
-#include "table_editor/go_to_row.h"
+#include "table_editor/grid_commands.h"
 #include "table_editor/grid_cursor.h"
-#include "table_editor/grid_menu.h"
-#include "table_editor/row_editing.h"
 #include "table_editor/table_choice.h"
-#include "table_editor/table_file.h"
 #include "table_editor/table_saving.h"
 #include "table_editor/table_window_layout.h"
+#include "table_editor/table_window_state.h"
 
 namespace {
 
 using namespace TableRole;
 
-constexpr int kColumnWidth = 70;
+// The bytes read before the window shows the table: its first screen and
+// more. The rest is read while the window waits for the player.
+constexpr std::size_t kFirstScreenBytes = std::size_t{256} << 10;
 
 tk::Control Role(int role) {
     return TableControl(role);
@@ -77,30 +76,25 @@ const char* TitleKey(TableMode mode) {
 }
 
 void TableWindowCreated() {
-    AppState& state = State();
+    const TableWindowState& table = TableWindow();
     tk::SetText(Role(TableEditorWindow), ReadLanguageText("20"));
-    if (state.table.tableFile != 0) {
-        tk::SetText(Role(TableEditorWindow), ReadLanguageText(TitleKey(state.table.tableMode)));
+    if (table.tableFile != 0) {
+        tk::SetText(Role(TableEditorWindow), ReadLanguageText(TitleKey(table.tableMode)));
     }
     tk::SetText(Role(TableSaveButton), ReadLanguageText("5", "save"));
     tk::SetText(Role(HintButton), ReadLanguageText("10", "help"));
     tk::SetText(Role(OpenButton), ReadLanguageText("22", "help"));
     const tk::Rect editor = tk::Place(Role(CellEditor));
     tk::SetPlace(Role(CellEditor), {editor.left, editor.top, editor.width, 20});
-    if (state.table.tableFile != 0) {
+    if (table.tableFile != 0) {
         LoadTable();
         tk::SetShown(Role(OpenButton), false);
     }
 }
 
 void TableWindowDestroyed() {
-    CloseFile(State().table.tableFile);
-    State().table = TableWindowState{};
-}
-
-void AddColumn(const std::string& key) {
-    State().table.columnKeys.push_back(key);
-    tk::AppendColumn(Role(TableGrid), KeyToTitle(key), kColumnWidth, key);
+    CloseFile(TableWindow().tableFile);
+    ResetTableWindow();
 }
 
 // Whether the table's unsaved changes may go: there are none, the player
@@ -110,13 +104,13 @@ bool MayLeaveChanges() {
     if (tk::IsShown(Role(CellEditor))) {
         CommitCellEdit();
     }
-    if (!HasChanges()) {
+    if (!Document().HasChanges()) {
         return true;
     }
     switch (AskLanguageQuestion(messages::kTableChangesQuestion)) {
         case tk::Answer::Yes:
             SaveTable();
-            return !HasChanges();
+            return !Document().HasChanges();
         case tk::Answer::No:
             return true;
         case tk::Answer::Cancel:
@@ -125,51 +119,9 @@ bool MayLeaveChanges() {
     return false;
 }
 
-// The grid's keys, as spreadsheets have them.
+// The grid's keys, as spreadsheets have them: the commands', and the moves.
 void GridKeyPressed(const tk::Event& event) {
-    if (event.modifiers & tk::kControl) {
-        switch (event.key) {
-            case 'A':
-                SelectAllCells();
-                return;
-            case 'C':
-                CopyBlock();
-                return;
-            case 'V':
-                PasteBlock();
-                return;
-            case 'Z':
-                (event.modifiers & tk::kShift) ? RedoEdit() : UndoEdit();
-                return;
-            case 'Y':
-                RedoEdit();
-                return;
-            case 'G':
-                AskRowNumber();
-                return;
-            case 'F':
-                ShowFindBar(false);
-                return;
-            case 'H':
-                ShowFindBar(true);
-                return;
-            case tk::key::kPlus:
-                InsertRowAbove();
-                return;
-            case tk::key::kMinus:
-                DeleteRows();
-                return;
-            default:
-                break;
-        }
-    }
-    if (event.key == tk::key::kF2) {
-        EditCurrentCell();
-    } else if (event.key == tk::key::kF3) {
-        (event.modifiers & tk::kShift) ? FindPrevious() : FindNext();
-    } else if (event.key == tk::key::kDelete) {
-        ClearBlock();
-    } else {
+    if (!RunCommandForKey(event.key, event.modifiers)) {
         MoveCurrentCell(event.key, event.modifiers);
     }
 }
@@ -178,10 +130,10 @@ void GridKeyPressed(const tk::Event& event) {
 // edit begun from the keyboard gives the keyboard back to the grid.
 void CommitAndMove(int key, unsigned modifiers) {
     CommitCellEdit();
-    const HitInfo& hit = State().table.hitInfo;
-    SelectBlock({hit.item, hit.subItem}, {hit.item, hit.subItem});
+    const tk::Cell edited = TableWindow().editedCell;
+    SelectBlock(edited, edited);
     MoveCurrentCell(key, modifiers);
-    if (State().table.editByKeyboard) {
+    if (TableWindow().editByKeyboard) {
         tk::GiveFocus(Role(TableGrid));
     }
 }
@@ -196,8 +148,29 @@ void FindBarKeyReleased(const tk::Event& event) {
     }
 }
 
+bool IsButton(int role) {
+    switch (role) {
+        case TableSaveButton:
+        case HintButton:
+        case OpenButton:
+        case FindNextButton:
+        case FindPreviousButton:
+        case ReplaceButton:
+        case ReplaceAllButton:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void HandleTableEvent(const tk::Event& event) {
     using enum tk::EventKind;
+    // The grid's commands are the window's shortcuts: they work while a button
+    // has the keys too.
+    if (event.kind == KeyPressed && IsButton(event.role)) {
+        RunCommandForKey(event.key, event.modifiers);
+        return;
+    }
     switch (event.role) {
         case TableEditorWindow:
             if (event.kind == Created) {
@@ -296,82 +269,52 @@ void HandleTableEvent(const tk::Event& event) {
 
 }  // namespace
 
+TableWindowState& TableWindow() {
+    static TableWindowState table;
+    return table;
+}
+
+void ResetTableWindow() {
+    TableWindow() = TableWindowState{};
+}
+
 void OpenTableEditor(TableMode mode) {
-    AppState& state = State();
-    state.table.tableMode = mode;
-    state.table.tablePath = TableFilePath(mode);
-    state.table.tableFile = OpenForUpdate(state.table.tablePath);
+    TableWindowState& table = TableWindow();
+    table.tableMode = mode;
+    table.tablePath = TableFilePath(mode);
+    table.tableFile = OpenForUpdate(table.tablePath);
     // A game without this table opens the window for a file of the player's
     // choice; a table that is there but cannot be used says why.
-    if (state.table.tableFile == 0 && platform::PathExists(state.table.tablePath)) {
-        ShowLanguageMessage(messages::kTableNotOpened, FailureDetail(state.table.tablePath));
+    if (table.tableFile == 0 && platform::PathExists(table.tablePath)) {
+        ShowLanguageMessage(messages::kTableNotOpened, FailureDetail(table.tablePath));
     }
     tk::OpenWindow(TableWindowLayout(HandleTableEvent), tk::WindowMode::Dialog);
 }
 
 void LoadTable() {
-    AppState& state = State();
+    TableWindowState& table = TableWindow();
     if (tk::IsShown(Role(OpenButton))) {
         ChooseTableFile();
     }
     // A save that could not open the saved file again left none open.
-    if (state.table.tableFile == 0 && state.table.tableLoaded) {
-        state.table.tableFile = OpenForUpdate(state.table.tablePath);
-        if (state.table.tableFile == 0) {
-            ShowLanguageMessage(messages::kTableNotOpened, FailureDetail(state.table.tablePath));
+    if (table.tableFile == 0 && table.tableLoaded) {
+        table.tableFile = OpenForUpdate(table.tablePath);
+        if (table.tableFile == 0) {
+            ShowLanguageMessage(messages::kTableNotOpened, FailureDetail(table.tablePath));
         }
     }
-    state.table.tableLoaded = state.table.tableFile != 0;
-    const tk::Control grid = Role(TableGrid);
-    ForgetChanges();
-    ForgetHistory();
-    state.table.currentCell = state.table.blockAnchor = {0, 0};
-    MoveToStart(state.table.tableFile);
-    tk::RemoveAllColumns(grid);
-    tk::RemoveAllRows(grid);
-    state.table.columnKeys.clear();
-    state.table.extraFields.clear();
-    state.table.tableReadFailure.clear();
-
-    // The fields are views into line, each line's used before the next is read.
-    std::string line;
-    std::vector<std::string_view> fields;
-    ReadLine(state.table.tableFile, line);
-    state.table.tableFileEmpty = PassedNoByte(state.table.tableFile);
-    state.table.tableInUtf16 = line.starts_with("\xFF\xFE") || line.starts_with("\xFE\xFF");
-    SplitFields(line, fields);
-    state.table.headerWithoutFields = fields.empty();
-    for (const std::string_view key : fields) {
-        AddColumn(std::string(key));
-    }
-    std::size_t columns = fields.size();
-    while (!AtEnd(state.table.tableFile)) {
-        ReadLine(state.table.tableFile, line);
-        SplitFields(line, fields);
-        if (fields.empty()) {
-            continue;
-        }
-        // Without header fields the rows make the columns, so that none is lost.
-        while (state.table.headerWithoutFields && columns < fields.size()) {
-            AddColumn("");
-            ++columns;
-        }
-        if (fields.size() > columns) {
-            state.table.extraFields.emplace(
-                tk::RowCount(grid),
-                std::vector<std::string>(fields.begin() + columns, fields.end()));
-        }
-        fields.resize(columns);
-        tk::AppendRow(grid, fields);
-    }
-    if (ReadFailed(state.table.tableFile)) {
-        state.table.tableReadFailure = FailureDetail(state.table.tablePath);
-    }
+    table.tableLoaded = table.tableFile != 0;
+    table.currentCell = table.blockAnchor = {0, 0};
+    table.tableReadFailure.clear();
+    Document().SetObserver(nullptr);
+    Document().StartReading(table.tableFile, kFirstScreenBytes);
+    ShowDocument();
+    ShowChangesInTitle();
     tk::SetEnabled(Role(TableSaveButton), true);
 }
 
 void ShowHint() {
-    switch (State().table.tableMode) {
+    switch (TableWindow().tableMode) {
         case TableMode::Rating:
             ShowLanguageMessage(messages::kRatingHint);
             break;

@@ -2,7 +2,7 @@
 // loading the table into the grid, the hint, and closing.
 #pragma once
 
-#include "state/app_state.h"
+#include "table_editor/table_window_state.h"
 
 // Opens the table of mode for the current language (none for Custom) and the
 // table window in dialog mode; returns once the window has closed.

@@ -7,96 +7,12 @@
 #include "localisation/language_file.h"
 #include "platform/platform.h"
 #include "state/app_state.h"
-#include "table_editor/changed_cells.h"
-#include "table_editor/table_file.h"
+#include "table/table_writing.h"
+#include "table_editor/document_view.h"
 #include "table_editor/table_window_layout.h"
-#include "text/byte_text.h"
+#include "table_editor/table_window_state.h"
 
 namespace {
-
-using namespace TableRole;
-
-tk::Control Role(int role) {
-    return TableControl(role);
-}
-
-constexpr const char* kLineEnd = "\r\n";
-
-// Whether a field's last character is the first byte of a two-byte character
-// standing alone: followed by ";" it would take the ";" as its second byte and
-// read back as a different field.
-bool EndsInCutCharacter(std::string_view field) {
-    if (field.empty() || static_cast<unsigned char>(field.back()) < 0x80) {
-        return false;
-    }
-    std::size_t last = 0;
-    for (std::size_t pos = 0; pos < field.size(); pos += CharLength(field, pos)) {
-        last = pos;
-    }
-    return last == field.size() - 1;
-}
-
-// The first field that cannot be written so that it reads back the same: its
-// row (0 for the header line, 1 for the first row) and column, both counted as
-// the player sees them. No row while every field can.
-struct CutCell {
-    int row = -1;
-    int column = 0;
-};
-
-// Appends a row's fields as the table file holds them, each followed by ";",
-// numbering them from column. False, with the field in cut, at a field that
-// would not read back the same.
-template <typename Text>
-bool AppendFields(std::string& line, const std::vector<Text>& fields, int row, int column,
-                  CutCell& cut) {
-    for (const Text& field : fields) {
-        if (EndsInCutCharacter(field)) {
-            cut = {row, column};
-            return false;
-        }
-        line.append(field).push_back(';');
-        ++column;
-    }
-    return true;
-}
-
-// Writes the header and the rows from the start of the file, and ends the file
-// there. False when the file could not take all of it, or at the first field
-// that would not read back the same, which cut then names.
-bool WriteTable(FileNumber file, CutCell& cut) {
-    const AppState& state = State();
-    const tk::Control grid = Role(TableGrid);
-    MoveToStart(file);
-    const int rows = tk::RowCount(grid);
-    // An empty file stays empty: it gave no header line to write back.
-    if (state.table.tableFileEmpty && state.table.headerWithoutFields && rows == 0) {
-        return FinishWriting(file);
-    }
-    std::string line;
-    if (!state.table.headerWithoutFields &&
-        !AppendFields(line, state.table.columnKeys, 0, 1, cut)) {
-        return false;
-    }
-    line += kLineEnd;
-    WriteText(file, line);
-    std::vector<std::string_view> cells;
-    for (int row = 0; row < rows; ++row) {
-        tk::ReadRow(grid, row, cells);
-        line.clear();
-        if (!AppendFields(line, cells, row + 1, 1, cut)) {
-            return false;
-        }
-        if (auto extra = state.table.extraFields.find(row);
-            extra != state.table.extraFields.end() &&
-            !AppendFields(line, extra->second, row + 1, 1 + static_cast<int>(cells.size()), cut)) {
-            return false;
-        }
-        line += kLineEnd;
-        WriteText(file, line);
-    }
-    return FinishWriting(file);
-}
 
 // Writes the table into a new file beside its own, which then takes the place
 // of the file the window's path names: at every moment that file holds the old
@@ -104,13 +20,13 @@ bool WriteTable(FileNumber file, CutCell& cut) {
 // window's file is open again afterwards. False, with the reason in failure,
 // when the old table stays; or with a field in cut that would not read back
 // the same, and then nothing was written.
-bool ReplaceTableFile(std::string& failure, CutCell& cut) {
-    AppState& state = State();
+bool ReplaceTableFile(std::string& failure, table::CutCell& cut) {
+    TableWindowState& window = TableWindow();
     std::string temporary;
-    const FileNumber file = CreateBeside(state.table.tablePath, temporary);
-    const bool written = file != 0 && WriteTable(file, cut);
+    const FileNumber file = CreateBeside(window.tablePath, temporary);
+    const bool written = file != 0 && table::WriteTable(window.document, file, cut);
     if (!written && cut.row < 0) {
-        failure = FailureDetail(state.table.tablePath);
+        failure = FailureDetail(window.tablePath);
     }
     CloseFile(file);
     if (!written) {
@@ -120,12 +36,12 @@ bool ReplaceTableFile(std::string& failure, CutCell& cut) {
         return false;
     }
     // Windows replaces no file that is open.
-    CloseFile(state.table.tableFile);
-    const bool replaced = platform::PutInPlace(temporary, state.table.tablePath);
+    CloseFile(window.tableFile);
+    const bool replaced = platform::PutInPlace(temporary, window.tablePath);
     if (!replaced) {
-        failure = FailureDetail(state.table.tablePath);
+        failure = FailureDetail(window.tablePath);
     }
-    state.table.tableFile = OpenForUpdate(state.table.tablePath);
+    window.tableFile = OpenForUpdate(window.tablePath);
     return replaced;
 }
 
@@ -142,54 +58,58 @@ bool CopyIntoPublishFolder(std::string& target) {
         platform::MakeFolder(folder);
         target = folder + "\\" + state.openedFileName;
     }
-    if (state.table.chosenPath.empty()) {
+    const std::string& chosenPath = TableWindow().chosenPath;
+    if (chosenPath.empty()) {
         return true;
     }
-    const platform::FileVersion source = platform::VersionOf(state.table.chosenPath);
+    const platform::FileVersion source = platform::VersionOf(chosenPath);
     const platform::FileVersion existing = platform::VersionOf(target);
     if (source.exists && existing.exists && source.volume == existing.volume &&
         source.id == existing.id) {
         return true;
     }
-    return platform::CopyFileOver(state.table.chosenPath, target);
+    return platform::CopyFileOver(chosenPath, target);
 }
 
 }  // namespace
 
 void SaveTable() {
-    AppState& state = State();
+    TableWindowState& window = TableWindow();
     // No table was read: no confirmation of a save that wrote nothing.
-    if (!state.table.tableLoaded) {
+    if (!window.tableLoaded) {
         return;
     }
+    ReadWholeTable();
     // A table read only in part would lose its unread rest.
-    if (!state.table.tableReadFailure.empty()) {
-        ShowLanguageMessage(messages::kTableNotSaved, state.table.tableReadFailure);
+    if (!window.tableReadFailure.empty()) {
+        ShowLanguageMessage(messages::kTableNotSaved, window.tableReadFailure);
         return;
     }
-    if (state.table.tableInUtf16) {
-        ShowLanguageMessage(messages::kTableInUtf16, platform::DisplayPath(state.table.tablePath));
+    using enum table::TableFormat::ByteOrderMark;
+    if (const auto mark = window.document.Format().byteOrderMark;
+        mark == Utf16LittleEndian || mark == Utf16BigEndian) {
+        ShowLanguageMessage(messages::kTableInUtf16, platform::DisplayPath(window.tablePath));
         return;
     }
     std::string failure;
-    if (CutCell cut; !ReplaceTableFile(failure, cut)) {
+    if (table::CutCell cut; !ReplaceTableFile(failure, cut)) {
         if (cut.row >= 0) {
             ShowLanguageMessage(
-                messages::kTableCellCut, platform::DisplayPath(state.table.tablePath),
+                messages::kTableCellCut, platform::DisplayPath(window.tablePath),
                 {{"{row}", std::to_string(cut.row)}, {"{column}", std::to_string(cut.column)}});
         } else {
             ShowLanguageMessage(messages::kTableNotSaved, failure);
         }
         return;
     }
-    ForgetChanges();
-    state.table.tableFileEmpty = state.table.tableFileEmpty && state.table.headerWithoutFields &&
-                                 tk::RowCount(Role(TableGrid)) == 0;
+    table::TableDocument& document = window.document;
+    document.MarkSaved();
+    const table::TableFormat& format = document.Format();
+    document.SetFileEmpty(format.empty && format.headerWithoutFields && document.RowCount() == 0);
     // Saved, but the window could not open the new file again: the grid shows
     // what was saved, and later saves write beside it as this one did.
-    const std::string notOpened =
-        state.table.tableFile == 0 ? FailureDetail(state.table.tablePath) : "";
-    if (tk::IsShown(Role(OpenButton))) {
+    const std::string notOpened = window.tableFile == 0 ? FailureDetail(window.tablePath) : "";
+    if (tk::IsShown(TableControl(TableRole::OpenButton))) {
         std::string target;
         if (!CopyIntoPublishFolder(target)) {
             ShowLanguageMessage(messages::kPublishIncomplete, FailureDetail(target));

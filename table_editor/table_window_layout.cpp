@@ -12,7 +12,7 @@ constexpr const char* kSongFace = "\xCB\xCE\xCC\xE5";
 constexpr tk::ControlLayout kControls[] = {
     // role, name, kind, parent, left, top, width, height, shown, enabled, tab stop, text,
     // style, items, font
-    {TableGrid, "TableGrid", ReportView, tk::kWindowRole, 8, 8, 736, 400, true, true, true, "",
+    {TableGrid, "TableGrid", Grid, tk::kWindowRole, 8, 8, 736, 400, true, true, true, "",
      tk::kPlain, {}, {kSongFace, 14}},
     {CellEditor, "CellEditor", EditBox, tk::kWindowRole, 8, 8, 97, 22, false, true, true, "",
      tk::kFieldText | tk::kThinBorder | tk::kOwnTabKey, {}, {kSongFace, 16}},

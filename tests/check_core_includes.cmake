@@ -3,6 +3,7 @@
 # each folder may include its own floor and those below.
 set(floors
     "text"
+    "table"
     "state"
     "ini"
     "localisation"
@@ -11,8 +12,10 @@ set(floors
     "app")
 cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
 
-# Interfaces every floor may use.
+# Interfaces every floor may use, but for the folders that hold data alone:
+# the table document and the shared state know no window.
 set(everywhere platform toolkit)
+set(without_toolkit table state)
 set(forbidden "<Q[A-Za-z]+>|<windows\\.h>|<unistd\\.h>|<fcntl\\.h>|<sys/|<iconv\\.h>|<dirent\\.h>|<pthread\\.h>|toolkit/(qt|win32|headless)/|platform/(posix|win32)/")
 
 set(floor_number 0)
@@ -37,6 +40,10 @@ foreach(floor ${floors})
                     list(APPEND failures "${source}: ${line} (a toolkit or system header)")
                 elseif(line MATCHES "#[ \t]*include[ \t]*\"([a-z_]+)/")
                     set(included ${CMAKE_MATCH_1})
+                    if(included STREQUAL "toolkit" AND folder IN_LIST without_toolkit)
+                        list(APPEND failures "${source}: ${line} (${folder} knows no window)")
+                        continue()
+                    endif()
                     if(included IN_LIST everywhere)
                         continue()
                     endif()

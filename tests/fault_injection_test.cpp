@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "table_editor/table_window_layout.h"
+#include "table_editor/table_window_state.h"
 #include "tests/app_fixture.h"
 
 namespace {
@@ -238,7 +239,7 @@ TEST_F(TableFaultInjection, TableSaveWithItsPublishCopy) {
                 } else {
                     EXPECT_FALSE(Shown().empty()) << "a failure not shown";
                 }
-                if (!crashed && State().table.tableFile != 0) {
+                if (!crashed && TableWindow().tableFile != 0) {
                     // Saving again puts everything right.
                     headless::Click(T(TableRole::TableSaveButton));
                     EXPECT_EQ(Messages().back().text, ReadLanguageText("4"));

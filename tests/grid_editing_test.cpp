@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "localisation/language_file.h"
-#include "table_editor/cell_search.h"
+#include "table/cell_search.h"
+#include "table/tab_text.h"
 #include "table_editor/go_to_row.h"
-#include "table_editor/tab_text.h"
 #include "table_editor/table_window_layout.h"
 #include "tests/app_fixture.h"
 
@@ -929,15 +929,75 @@ TEST_F(GridEditing, CellStepsUndonePastTheSaveKeepTheRowsClean) {
     });
 }
 
-// A one-row grid of the cells in text, each followed by a ";" that ends it.
-tk::GridRows RowOfCells(std::string_view text) {
+// The grid's commands are the window's shortcuts: after a click on a button
+// the keys still undo, redo and copy, and a key no command has does nothing.
+TEST_F(GridEditing, CommandKeysWorkWhileAButtonHasTheKeys) {
+    InTable([&] {
+        Click(1, 1);
+        headless::Type("8");
+        headless::PressKey(key::kEnter);
+        ASSERT_EQ(Cell(1, 1), "8");
+        headless::Click(TableControl(HintButton));
+        ASSERT_EQ(headless::FocusedControl()->role, HintButton);
+        headless::PressKey('Z', tk::kControl);
+        EXPECT_EQ(Cell(1, 1), "7");
+        headless::PressKey('Y', tk::kControl);
+        EXPECT_EQ(Cell(1, 1), "8");
+        headless::PressKey(key::kDown);  // a move is the grid's alone
+        EXPECT_EQ(Current(), (tk::Cell{1, 1}));
+        headless::PressKey('C', tk::kControl);
+        EXPECT_EQ(headless::ClipboardContents(), "8\r\n");
+    });
+}
+
+// A table read in pieces: the first rows are there at once and the keys work
+// on them while the rest is read; a command on the whole table reads it all
+// first; and the rest arrives whole.
+TEST_F(GridEditing, TheFirstRowsComeFirstAndTheRestWhileThePlayerWaits) {
+    std::string tall = "name;value;\r\n";
+    for (int r = 0; r < 60000; ++r) {
+        const std::string number = std::to_string(r);
+        tall.append("r").append(number).append(";").append(number).append(";\r\n");
+    }
+    folder.Write("data/genres1.txt", tall);
+    headless::HoldIdleWork(true);
+    InTable([&] {
+        const int first = tk::RowCount(Grid());
+        EXPECT_GT(first, 100);
+        EXPECT_LT(first, 60000);
+        Click(2, 1);
+        headless::PressKey(key::kDown);
+        EXPECT_EQ(Current(), (tk::Cell{3, 1}));
+        headless::Type("x");
+        headless::PressKey(key::kEnter);
+        EXPECT_EQ(Cell(3, 1), "x");
+        ASSERT_TRUE(headless::DoIdleWork());
+        EXPECT_GT(tk::RowCount(Grid()), first);
+        headless::PressKey(key::kEnd, tk::kControl);  // the table's end: all of it
+        EXPECT_EQ(tk::RowCount(Grid()), 60000);
+        EXPECT_EQ(Current(), (tk::Cell{59999, 1}));
+        EXPECT_EQ(Cell(59999, 0), "r59999");
+        while (headless::DoIdleWork()) {
+        }
+        EXPECT_EQ(tk::RowCount(Grid()), 60000);
+        Save();
+    });
+    headless::HoldIdleWork(false);
+    std::string expected = tall;
+    expected.replace(expected.find("r3;3;"), 5, "r3;x;");
+    EXPECT_EQ(folder.Read("data/genres1.txt"), expected);
+}
+
+// A one-row table of the cells in text, each followed by a ";" that ends it.
+table::RowStore RowOfCells(std::string_view text) {
     std::vector<std::string_view> cells;
     for (std::size_t end; (end = text.find(';')) != std::string_view::npos;
          text.remove_prefix(end + 1)) {
         cells.push_back(text.substr(0, end));
     }
-    tk::GridRows rows;
-    rows.Append(cells);
+    table::RowStore rows;
+    rows.SetColumns(static_cast<int>(cells.size()));
+    rows.AppendRow(cells);
     return rows;
 }
 
@@ -968,10 +1028,10 @@ TEST(CellSearch, MatchesWholeCharactersLettersInAnyCase) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rowText + " / " + c.needle);
-        EXPECT_EQ(FindInRow(RowOfCells(c.rowText).Row(0), c.needle, c.first), c.expected);
+        EXPECT_EQ(table::FindInRow(RowOfCells(c.rowText).Cells(0), c.needle, c.first), c.expected);
     }
-    EXPECT_EQ(ReplaceInCell("aXA" + trailA, "a", "b"), "bXb" + trailA);
-    EXPECT_EQ(ReplaceInCell(action + action, action.substr(2), "Q"),
+    EXPECT_EQ(table::ReplaceInCell("aXA" + trailA, "a", "b"), "bXb" + trailA);
+    EXPECT_EQ(table::ReplaceInCell(action + action, action.substr(2), "Q"),
               action.substr(0, 2) + "Q" + action.substr(0, 2) + "Q");
 }
 
@@ -1062,7 +1122,7 @@ TEST(TabText, SplitsAsSpreadsheetsWriteIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(SplitTabText(c.text), c.rows);
+        EXPECT_EQ(table::SplitTabText(c.text), c.rows);
     }
     // Rows and cells beyond the limits are passed over, quotes still read.
     const struct {
@@ -1079,12 +1139,12 @@ TEST(TabText, SplitsAsSpreadsheetsWriteIt) {
     };
     for (const auto& c : limited) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(SplitTabText(c.text, c.rows, c.columns), c.split);
+        EXPECT_EQ(table::SplitTabText(c.text, c.rows, c.columns), c.split);
     }
     for (const std::string cell : {"plain", "x\ty", "say \"hi\"", "\"", "l1\r\nl2", ""}) {
         std::string text;
-        AppendTabCell(text, cell);
-        EXPECT_EQ(SplitTabText(text + "\tend\r\n"), (Rows{{cell, "end"}})) << cell;
+        table::AppendTabCell(text, cell);
+        EXPECT_EQ(table::SplitTabText(text + "\tend\r\n"), (Rows{{cell, "end"}})) << cell;
     }
 }
 

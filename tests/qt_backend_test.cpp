@@ -69,7 +69,7 @@ void ExpectControlsAsLaidOut(QWidget* window, const tk::WindowLayout& layout) {
             case tk::ControlKind::Label:
                 EXPECT_NE(qobject_cast<QLabel*>(widget), nullptr);
                 break;
-            case tk::ControlKind::ReportView:
+            case tk::ControlKind::Grid:
                 EXPECT_NE(qobject_cast<QTableView*>(widget), nullptr);
                 break;
         }
@@ -598,6 +598,70 @@ TEST_F(QtBackend, ClosingWithUnsavedChangesAsksAndSaves) {
     ASSERT_EQ(answered_.size(), 1);
     EXPECT_EQ(answered_[0], Utf8("Info:|已保存。"));
     EXPECT_EQ(folder.Read("data/genres1.txt"), "name;gameplay;start;\r\nAction;8;1976;\r\n");
+}
+
+// A table of a million rows of 36 columns: "r<row>" and numbers.
+std::string MillionRows() {
+    std::string table;
+    table.reserve(90'000'000);
+    char field[16];
+    table += "name";
+    for (int column = 1; column < 36; ++column) {
+        std::snprintf(field, sizeof field, ";k%d", column);
+        table += field;
+    }
+    table += ";\r\n";
+    for (int row = 0; row < 1'000'000; ++row) {
+        std::snprintf(field, sizeof field, "r%d", row);
+        table += field;
+        for (int column = 1; column < 36; ++column) {
+            std::snprintf(field, sizeof field, ";%d", (row + column) % 100);
+            table += field;
+        }
+        table += ";\r\n";
+    }
+    return table;
+}
+
+// A million rows open with their first screen and the keys answering; the
+// end is reached by the keys, a cell there is edited and saved.
+TEST_F(QtBackend, AMillionRowsToTheEndAndBack) {
+    std::string table = MillionRows();
+    folder.Write("data/genres1.txt", table);
+    Start();
+    InTable("RatingButton", [&](QWidget* window) {
+        auto* grid = window->findChild<QTableView*>("TableGrid");
+        const auto index = [grid](int row, int column) {
+            return grid->model()->index(row, column);
+        };
+        Activate(window);
+        ASSERT_GT(grid->model()->rowCount(), 30);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(index(1, 1)).center());
+        QTest::keyClick(grid, Qt::Key_Down);
+        EXPECT_EQ(grid->currentIndex(), index(2, 1));
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        ASSERT_EQ(grid->model()->rowCount(), 1'000'000);
+        EXPECT_EQ(grid->currentIndex(), index(999'999, 35));
+        EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualRect(index(999'999, 35))));
+        EXPECT_EQ(index(999'999, 0).data().toString(), Utf8("r999999"));
+        QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+        EXPECT_EQ(grid->currentIndex(), index(0, 0));
+        EXPECT_EQ(index(0, 0).data().toString(), Utf8("r0"));
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(grid, "Z");
+        QTest::keyClick(window->findChild<QLineEdit*>("CellEditor"), Qt::Key_Return);
+        EXPECT_EQ(index(999'999, 35).data().toString(), Utf8("Z"));
+        AnswerNextMessageBox();
+        QTest::mouseClick(window->findChild<QPushButton*>("TableSaveButton"), Qt::LeftButton);
+    });
+    ASSERT_EQ(answered_.size(), 1);
+    EXPECT_EQ(answered_[0], Utf8("Info:|已保存。"));
+    // The last cell, between the row's last two ";".
+    const std::size_t end = table.size() - 3;
+    const std::size_t begin = table.rfind(';', end - 1) + 1;
+    table.replace(begin, end - begin, 1, 'Z');
+    EXPECT_TRUE(folder.Read("data/genres1.txt") == table) << "the file as saved";
 }
 
 // The grid edited with the keyboard alone, an input method included.

@@ -5,6 +5,7 @@
 #include "localisation/language_file.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
+#include "table_editor/table_window_state.h"
 #include "tests/app_fixture.h"
 
 namespace {
@@ -28,7 +29,7 @@ TEST_F(StartUp, WorksFromAnyCurrentFolder) {
     EXPECT_TRUE(folder.Exists("toolsbak"));
     EXPECT_TRUE(folder.Exists("Brask Plus"));
     EXPECT_TRUE(folder.Exists("data/nolt.ini"));
-    EXPECT_EQ(State().table.tableFile, 0);
+    EXPECT_EQ(TableWindow().tableFile, 0);
     EXPECT_TRUE(tk::headless::IsOpen(kSettingsWindow));
 }
 

@@ -8,9 +8,10 @@
 #include "localisation/language_file.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
+#include "table/table_file.h"
 #include "table_editor/column_keys.h"
-#include "table_editor/table_file.h"
 #include "table_editor/table_window_layout.h"
+#include "table_editor/table_window_state.h"
 #include "tests/app_fixture.h"
 #include "text/byte_text.h"
 
@@ -42,9 +43,10 @@ std::vector<std::string> Titles() {
 std::vector<std::vector<std::string>> Cells() {
     std::vector<std::vector<std::string>> rows;
     for (int r = 0; r < tk::RowCount(T(TableGrid)); ++r) {
-        std::vector<std::string_view> row;
-        tk::ReadRow(T(TableGrid), r, row);
-        rows.emplace_back(row.begin(), row.end());
+        std::vector<std::string>& row = rows.emplace_back();
+        for (int c = 0; c < tk::ColumnCount(T(TableGrid)); ++c) {
+            row.push_back(tk::CellText(T(TableGrid), r, c));
+        }
     }
     return rows;
 }
@@ -123,8 +125,8 @@ TEST_F(TableEditor, EachButtonOpensItsTableForTheLanguage) {
             headless::Close(kSettingsWindow);
             EXPECT_TRUE(headless::IsOpen(kSettingsWindow));
         });
-        EXPECT_EQ(State().table.tableFile, 0);
-        EXPECT_EQ(State().table.tableMode, TableMode::Custom);
+        EXPECT_EQ(TableWindow().tableFile, 0);
+        EXPECT_EQ(TableWindow().tableMode, TableMode::Custom);
     }
     // The main window takes input again.
     headless::Pick(Role(change), 2);
@@ -140,8 +142,8 @@ TEST_F(TableEditor, WithoutATableFileTheOpenButtonStays) {
             EXPECT_FALSE(tk::IsEnabled(T(TableSaveButton)));
             EXPECT_EQ(tk::ColumnCount(T(TableGrid)), 0);
         });
-        EXPECT_EQ(State().table.tableFile, 0);
-        EXPECT_EQ(State().table.tableMode, TableMode::Custom);
+        EXPECT_EQ(TableWindow().tableFile, 0);
+        EXPECT_EQ(TableWindow().tableMode, TableMode::Custom);
     }
 }
 
@@ -219,8 +221,8 @@ TEST_F(TableEditor, TheCellEditorLiesOverTheDoubleClickedCell) {
             EXPECT_EQ(tk::Text(editor), tk::CellText(T(TableGrid), row, column));
             EXPECT_TRUE(headless::IsAllTextSelected(editor));
             EXPECT_TRUE(headless::IsDrawingSuspended(T(TableGrid)));
-            EXPECT_EQ(State().table.hitInfo.item, row);
-            EXPECT_EQ(State().table.hitInfo.subItem, column);
+            EXPECT_EQ(TableWindow().editedCell.row, row);
+            EXPECT_EQ(TableWindow().editedCell.column, column);
         }
         // Enter writes the text as it stands, blanks included; focus loss does too.
         headless::Type(" 1981 ");
@@ -242,7 +244,7 @@ TEST_F(TableEditor, TheCellEditorLiesOverTheDoubleClickedCell) {
 
         // Below the last row: nothing to edit.
         headless::DoubleClick(T(TableGrid), 5, headless::kHeaderHeight + 5 * headless::kRowHeight);
-        EXPECT_EQ(State().table.hitInfo.item, -1);
+        EXPECT_EQ(TableWindow().editedCell.row, -1);
         EXPECT_FALSE(tk::IsShown(editor));
     });
 }
@@ -518,7 +520,7 @@ TEST_F(TableEditor, TablesThatCannotBeUsedSaySo) {
     fs::permissions(folder.At("data/genres1.txt"),
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     InTable(RatingButton, [&] {
-        if (State().table.tableFile != 0) {
+        if (TableWindow().tableFile != 0) {
             EditCell(0, 0, "B");
             headless::Click(T(TableSaveButton));
             EXPECT_TRUE(NamesFailure(Messages().back().text, ReadLanguageText("26"),
@@ -695,10 +697,10 @@ TEST_F(TableEditor, ASavedFileThatCouldNotBeOpenedAgainStopsNoLaterSave) {
             EditCell(0, 1, start);
             const std::size_t shown = MessageCount();
             // Without an open file there is none to close first.
-            platform::InjectFault(State().table.tableFile != 0 ? calls : calls - 1, false);
+            platform::InjectFault(TableWindow().tableFile != 0 ? calls : calls - 1, false);
             headless::Click(T(TableSaveButton));
             platform::InjectFault(0, false);
-            EXPECT_EQ(State().table.tableFile, 0);
+            EXPECT_EQ(TableWindow().tableFile, 0);
             EXPECT_EQ(folder.Read("data/genres1.txt"),
                       "name;start;\r\nA;"s.append(start) + ";\r\n");
             ASSERT_EQ(MessageCount(), shown + 2);
@@ -729,7 +731,7 @@ TEST_F(TableEditor, ASavedFileThatCouldNotBeOpenedAgainStopsNoLaterSave) {
         headless::Click(T(OpenButton));
         // The call that opens the saved file again: the first whose failure
         // leaves the table saved and no file open.
-        for (int failing = 1; State().table.tableFile != 0; ++failing) {
+        for (int failing = 1; TableWindow().tableFile != 0; ++failing) {
             ASSERT_LT(failing, 100);
             EditCell(0, 0, std::to_string(failing));
             platform::InjectFault(failing, false);
@@ -741,7 +743,7 @@ TEST_F(TableEditor, ASavedFileThatCouldNotBeOpenedAgainStopsNoLaterSave) {
         const std::vector<std::vector<std::string>> saved = Cells();
         headless::AnswerOpenDialog(std::nullopt);
         headless::Click(T(OpenButton));
-        EXPECT_NE(State().table.tableFile, 0);
+        EXPECT_NE(TableWindow().tableFile, 0);
         EXPECT_EQ(Cells(), saved);
         EditCell(0, 0, "C");
         headless::Click(T(TableSaveButton));
@@ -785,12 +787,13 @@ TEST_F(TableEditor, AChosenFileIsBackedUpLoadedAndPublishedOnSave) {
 
         // The same file again on the same day: the first backup stays. The
         // dialog starts with the path chosen before.
-        const FileNumber previous = State().table.tableFile;
+        const FileNumber previous = TableWindow().tableFile;
         headless::AnswerOpenDialog(root + "\\data\\genres1.txt");
         headless::Click(T(OpenButton));
         EXPECT_EQ(headless::OpenDialogs()[1].path, root + "\\data\\3\\trainings.txt");
-        MoveToStart(previous);
-        EXPECT_EQ(ReadLine(previous), "") << "the file chosen before is closed";
+        char byte = 0;
+        platform::SeekTo(previous, 0);
+        EXPECT_LE(platform::ReadBytes(previous, &byte, 1), 0) << "the file chosen before is closed";
         EXPECT_EQ(State().openedFolderName, "data");
         headless::Click(T(TableSaveButton));
         EXPECT_EQ(folder.Read("Brask Plus/genres1.txt"), folder.Read("data/genres1.txt"));

@@ -20,6 +20,7 @@
 #include "state/app_state.h"
 #include "table_editor/go_to_row.h"
 #include "table_editor/table_window_layout.h"
+#include "table_editor/table_window_state.h"
 #include "tests/game_folder.h"
 #include "toolkit/win32/win32.h"
 
@@ -306,11 +307,10 @@ TEST_F(ProgramOnWin32, ATableIsOpenedEditedInPlaceSavedAndClosed) {
         // The cell editor lies over the cell, holding its text, all selected.
         [&] { return IsWindowVisible(Editor()); },
         [&] {
-            EXPECT_EQ(hit.flags, tk::kOnRow);
             EXPECT_EQ(hit.row, 3);
             EXPECT_EQ(hit.column, 2);
-            EXPECT_EQ(State().table.hitInfo.item, 3);
-            EXPECT_EQ(State().table.hitInfo.subItem, 2);
+            EXPECT_EQ(TableWindow().editedCell.row, 3);
+            EXPECT_EQ(TableWindow().editedCell.column, 2);
             const tk::Rect grid = tk::Place(TableControl(TableGrid));
             const tk::Point row = tk::RowPosition(TableControl(TableGrid), 3);
             POINT item{};

@@ -3,16 +3,15 @@
 // Each program links exactly one backend: headless (tests), Qt or Win32.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "toolkit/grid_rows.h"
-
 namespace tk {
 
-enum class ControlKind { GroupBox, DropDownList, EditBox, PushButton, Label, ReportView };
+enum class ControlKind { GroupBox, DropDownList, EditBox, PushButton, Label, Grid };
 
 // Style flags of a control.
 enum ControlStyle : unsigned {
@@ -62,9 +61,11 @@ enum class EventKind {
     Clicked,
     DoubleClicked,
     CloseAsked,  // the user gave the window's close command
-    // Grids: a key went down (edit boxes: Tab, with kOwnTabKey, and F3, which
-    // no edit box uses itself, so that a command on it sees the keys held
-    // with it however they are let go); printable text
+    // Grids and push buttons: a key went down (a button's keys go on to the
+    // button too, so that a window's shortcuts work while it has the focus;
+    // edit boxes: Tab, with kOwnTabKey, and F3, which no edit box uses itself,
+    // so that a command on it sees the keys held with it however they are
+    // let go); printable text
     // was typed, by keys or an input method; the left mouse button went down,
     // or moved while held down after going down in the grid; the context menu
     // was asked for, by the right mouse button or the keyboard.
@@ -172,47 +173,55 @@ std::string ItemText(Control list, int index);  // the empty text outside the li
 int Selection(Control list);
 void SetSelection(Control list, int index);
 
-// Report views: columns with titles over rows of cells, all texts as bytes.
-// Columns and rows are counted from 0; a cell outside a row reads as empty.
+// A grid's cell, and a block of cells.
+struct Cell {
+    int row, column;
+    friend bool operator==(const Cell&, const Cell&) = default;
+};
+struct CellBlock {
+    Cell first, last;  // the top-left and bottom-right cells
+    friend bool operator==(const CellBlock&, const CellBlock&) = default;
+};
+
+// Grids: columns with titles over rows of cells, all texts as bytes. Columns
+// and rows are counted from 0. A grid keeps no cell: it asks its source for
+// the row count and for the cells it draws, and is told when they changed.
+enum class CellMark { None, Changed };
+class GridSource {
+public:
+    virtual int RowCount() const = 0;
+    // The cell's text; the empty text outside the table. Valid until the
+    // source is next asked or changed.
+    virtual std::string_view CellText(int row, int column) const = 0;
+    virtual CellMark Mark(int row, int column) const = 0;
+
+protected:
+    ~GridSource() = default;
+};
+// The source stays the grid's until another is set; nullptr shows no rows.
+void SetGridSource(Control grid, const GridSource* source);
+// The cells of block changed: they are drawn again.
+void CellsChanged(Control grid, CellBlock block);
+// Rows were put in or taken out: the grid asks for its rows again.
+void RowsChanged(Control grid);
+int RowCount(Control grid);
+// What the grid shows in a cell, as its source gives it.
+std::string CellText(Control grid, int row, int column);
+bool IsCellMarked(Control grid, int row, int column);
+
 void RemoveAllColumns(Control grid);
-void RemoveAllRows(Control grid);
 // tip is shown when the pointer rests on the column's title.
 void AppendColumn(Control grid, const std::string& title, int width, const std::string& tip);
 int ColumnCount(Control grid);
 std::string ColumnTitle(Control grid, int column);
 int ColumnWidth(Control grid, int column);
-// Adds a row at the bottom, its cells from the left.
-void AppendRow(Control grid, std::span<const std::string_view> cells);
-int RowCount(Control grid);
-// One row's cells back to back with their bounds: a whole row to search at
-// once. It stays valid until the grid next changes.
-RowCells GridRow(Control grid, int row);
-// Moves count rows from first on out of the grid, with their marks dropped;
-// the rows below move up.
-GridRows TakeRows(Control grid, int first, int count);
-// Moves rows into the grid before row at (the row count: at the bottom); the
-// rows from at on move down with their marks. rows is left empty.
-void PutRows(Control grid, int at, GridRows& rows);
-std::string CellText(Control grid, int row, int column);
-// The texts of one row's cells in all columns, into cells. They stay valid
-// until the grid next changes.
-void ReadRow(Control grid, int row, std::vector<std::string_view>& cells);
-// Many cells' new texts and marks at once, as a paste or a replacement of
-// a whole table gives them: the grid is redrawn once.
-void UpdateCells(Control grid, std::span<const CellUpdate> updates);
-// A marked cell is drawn on a tinted background; removing the rows removes
-// their marks.
-void SetCellMarked(Control grid, int row, int column, bool marked);
-bool IsCellMarked(Control grid, int row, int column);
 
+// The cell at x, y of the grid's client area, which the column header is
+// part of: row -1 when the point lies on no row, column -1 on no column.
 struct GridHit {
-    int flags;   // where the point lies on the row: kOnRow or kNowhere
-    int row;     // -1 when the point hits no row
-    int column;  // -1 when it hits no column
+    int row;
+    int column;
 };
-constexpr int kNowhere = 1;
-constexpr int kOnRow = 14;
-// x and y in the grid's client area, which the column header is part of.
 GridHit HitTest(Control grid, int x, int y);
 struct Point {
     int x, y;
@@ -222,14 +231,6 @@ Point RowPosition(Control grid, int row);
 // The current cell is drawn with a focus frame inside its row and scrolled
 // into view. A block of more than one cell is drawn as selected cells;
 // otherwise the current cell's row is drawn selected.
-struct Cell {
-    int row, column;
-    friend bool operator==(const Cell&, const Cell&) = default;
-};
-struct CellBlock {
-    Cell first, last;  // the top-left and bottom-right cells
-    friend bool operator==(const CellBlock&, const CellBlock&) = default;
-};
 void SelectCells(Control grid, Cell current, CellBlock block);
 // While kept, the grid draws its selection without the keyboard focus too, as
 // for a search typed elsewhere in its window.
@@ -240,6 +241,11 @@ int RowsPerPage(Control grid);
 // any suspension.
 void SuspendDrawing(Control grid);
 void ResumeDrawing(Control grid);
+
+// Work done while the program waits for the user: the window's event loop
+// calls work whenever it has no event to deliver, until work returns false or
+// the window goes. A window has at most one; a new one takes the old one's place.
+void RunWhenIdle(int window, bool (*work)());
 
 // The open-file dialog of a window. filter: pairs of description and pattern
 // list, all separated by "|"; empty shows every file. path: the name the
@@ -259,10 +265,12 @@ void ShowMessage(MessageKind kind, const std::string& caption, const std::string
 enum class Answer { Yes, No, Cancel };
 Answer AskYesNoCancel(const std::string& caption, const std::string& text);
 
-// The system's clipboard, as Unicode text in UTF-8. Setting it returns false
-// when the clipboard could not be taken; reading it gives false when it could
-// not be read, and the empty text when it holds no text.
-bool SetClipboardText(const std::string& utf8);
+// The system's clipboard, as Unicode text in UTF-8. Offering text takes the
+// clipboard at once and makes the text only when it is first asked for, by
+// another program's paste or the program's own, as spreadsheets do with a
+// big block; false when the clipboard could not be taken. Reading it gives
+// false when it could not be read, and the empty text when it holds no text.
+bool OfferClipboardText(std::function<std::string()> makeUtf8);
 bool ReadClipboardText(std::string& utf8);
 
 // A context menu at x, y of the control's client area (-1, -1: beside its

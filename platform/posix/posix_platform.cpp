@@ -2,6 +2,7 @@
 // and go to the system as UTF-8 with "/"; paths handed back take the reverse way.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -227,6 +228,59 @@ long ReadBytes(FileNumber file, char* buffer, long size) {
 bool SeekTo(FileNumber file, std::int64_t offset) {
     const int fd = Descriptor(file);
     return fd >= 0 && lseek(fd, static_cast<off_t>(offset), SEEK_SET) == offset;
+}
+
+namespace {
+
+// Large pages are this big, and are used for memory aligned to them.
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
+
+std::size_t InLargePages(std::size_t size) {
+    return (size + kLargePage - 1) / kLargePage * kLargePage;
+}
+
+}  // namespace
+
+char* AllocateFileMemory(std::size_t size) {
+    // A small file takes ordinary pages: a large one would be cleared whole
+    // at its first byte.
+    if (size < 4 * kLargePage) {
+        void* memory =
+            mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        return memory == MAP_FAILED ? nullptr : static_cast<char*>(memory);
+    }
+    // Asked for one large page more, then cut to start on a large page.
+    const std::size_t mapped = InLargePages(size) + kLargePage;
+    void* memory =
+        mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) {
+        return nullptr;
+    }
+    const auto start = reinterpret_cast<std::uintptr_t>(memory);
+    const std::uintptr_t aligned = (start + kLargePage - 1) / kLargePage * kLargePage;
+    if (aligned > start) {
+        munmap(memory, aligned - start);
+    }
+    const std::size_t tail = start + mapped - (aligned + InLargePages(size));
+    if (tail > 0) {
+        munmap(reinterpret_cast<void*>(aligned + InLargePages(size)), tail);
+    }
+    // A system without large pages, or that refuses them here, still gives
+    // ordinary ones.
+    madvise(reinterpret_cast<void*>(aligned), InLargePages(size), MADV_HUGEPAGE);
+    return reinterpret_cast<char*>(aligned);
+}
+
+void FreeFileMemory(char* memory, std::size_t size) {
+    if (memory != nullptr) {
+        munmap(memory, size < 4 * kLargePage ? size : InLargePages(size));
+    }
+}
+
+std::int64_t SizeOfFile(FileNumber file) {
+    const int fd = Descriptor(file);
+    struct stat info {};
+    return fd >= 0 && fstat(fd, &info) == 0 ? static_cast<std::int64_t>(info.st_size) : -1;
 }
 
 bool WriteBytes(FileNumber file, std::string_view bytes) {

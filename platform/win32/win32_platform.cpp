@@ -289,6 +289,23 @@ bool SeekTo(FileNumber file, std::int64_t offset) {
     return handle != nullptr && SetFilePointerEx(handle, distance, nullptr, FILE_BEGIN);
 }
 
+char* AllocateFileMemory(std::size_t size) {
+    return static_cast<char*>(
+        VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+}
+
+void FreeFileMemory(char* memory, std::size_t) {
+    if (memory != nullptr) {
+        VirtualFree(memory, 0, MEM_RELEASE);
+    }
+}
+
+std::int64_t SizeOfFile(FileNumber file) {
+    const HANDLE handle = Handle(file);
+    LARGE_INTEGER size;
+    return handle != nullptr && GetFileSizeEx(handle, &size) ? size.QuadPart : -1;
+}
+
 bool WriteBytes(FileNumber file, std::string_view bytes) {
     const HANDLE handle = Handle(file);
     return handle != nullptr && WriteAll(handle, bytes);

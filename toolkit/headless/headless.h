@@ -13,7 +13,7 @@ namespace tk::headless {
 
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
-// Report views: the column header's height and each row's height.
+// Grids: the column header's height and each row's height.
 constexpr int kHeaderHeight = 20;
 constexpr int kRowHeight = 17;
 
@@ -98,6 +98,12 @@ void PressKey(int code, unsigned modifiers = 0);
 void Press(Control grid, int x, int y, unsigned modifiers = 0);
 void Drag(Control grid, int x, int y);
 void RightClick(Control grid, int x, int y);
+
+// Work a window asked to have done while the program waits for the user
+// (RunWhenIdle) is done at once unless held; held, each DoIdleWork does one
+// turn of it, and returns false when there was none to do.
+void HoldIdleWork(bool held);
+bool DoIdleWork();
 
 // Forgets every window and message, as at a fresh start.
 void Reset();

@@ -8,7 +8,6 @@
 #include "platform/platform.h"
 #include "text/byte_text.h"
 #include "toolkit/event_order.h"
-#include "toolkit/grid_rows.h"
 #include "toolkit/headless/headless.h"
 
 namespace tk {
@@ -29,7 +28,7 @@ struct ControlState {
         std::string tip;
     };
     std::vector<Column> columns;
-    GridRows rows;
+    const GridSource* source = nullptr;
     bool drawingSuspended = false;
     bool selectionKept = false;
     headless::ShownCells cells{};
@@ -43,6 +42,7 @@ struct WindowState {
     bool enabled = true;
     bool keepOpen = false;  // asked by the handler of CloseAsked
     std::vector<ControlState> controls;
+    bool (*idleWork)() = nullptr;
 };
 
 struct System {
@@ -55,9 +55,11 @@ struct System {
     std::vector<headless::ShownMessage> questions;
     std::deque<Answer> answers;
     std::string clipboard;
+    std::function<std::string()> offered;  // text not yet made
     bool clipboardRefused = false;
     std::vector<headless::ShownMenu> menus;
     std::deque<int> menuChoices;
+    bool idleWorkHeld = false;
 };
 
 System& Sys() {
@@ -130,7 +132,7 @@ bool Usable(Control control) {
 
 ControlState* FindGrid(Control grid) {
     ControlState* state = FindControl(grid);
-    return state != nullptr && state->layout.kind == ControlKind::ReportView ? state : nullptr;
+    return state != nullptr && state->layout.kind == ControlKind::Grid ? state : nullptr;
 }
 
 Rect CentredPlace(const WindowLayout& layout) {
@@ -342,12 +344,6 @@ void RemoveAllColumns(Control grid) {
     }
 }
 
-void RemoveAllRows(Control grid) {
-    if (ControlState* state = FindGrid(grid)) {
-        state->rows.Clear();
-    }
-}
-
 void AppendColumn(Control grid, const std::string& title, int width, const std::string& tip) {
     if (ControlState* state = FindGrid(grid)) {
         state->columns.push_back({title, width, tip});
@@ -375,72 +371,36 @@ int ColumnWidth(Control grid, int column) {
     return state->columns[static_cast<std::size_t>(column)].width;
 }
 
-void AppendRow(Control grid, std::span<const std::string_view> cells) {
+void SetGridSource(Control grid, const GridSource* source) {
     if (ControlState* state = FindGrid(grid)) {
-        state->rows.Append(cells);
+        state->source = source;
     }
 }
+
+// Nothing is drawn: the grid reads its source when asked what it shows.
+void CellsChanged(Control, CellBlock) {}
+void RowsChanged(Control) {}
 
 int RowCount(Control grid) {
     const ControlState* state = FindGrid(grid);
-    return state ? state->rows.Count() : 0;
-}
-
-RowCells GridRow(Control grid, int row) {
-    const ControlState* state = FindGrid(grid);
-    return state ? state->rows.Row(row) : RowCells();
-}
-
-GridRows TakeRows(Control grid, int first, int count) {
-    ControlState* state = FindGrid(grid);
-    return state ? state->rows.Take(first, count) : GridRows();
-}
-
-void PutRows(Control grid, int at, GridRows& rows) {
-    if (ControlState* state = FindGrid(grid)) {
-        state->rows.Put(at, rows);
-    }
+    return state && state->source ? state->source->RowCount() : 0;
 }
 
 std::string CellText(Control grid, int row, int column) {
     const ControlState* state = FindGrid(grid);
-    return state ? std::string(state->rows.Cell(row, column)) : std::string();
-}
-
-void UpdateCells(Control grid, std::span<const CellUpdate> updates) {
-    if (ControlState* state = FindGrid(grid)) {
-        for (const CellUpdate& update : updates) {
-            if (update.column < static_cast<int>(state->columns.size())) {
-                state->rows.Update(update);
-            }
-        }
-    }
-}
-
-void SetCellMarked(Control grid, int row, int column, bool marked) {
-    if (ControlState* state = FindGrid(grid)) {
-        state->rows.SetMarked(row, column, marked);
-    }
+    return state && state->source ? std::string(state->source->CellText(row, column))
+                                  : std::string();
 }
 
 bool IsCellMarked(Control grid, int row, int column) {
     const ControlState* state = FindGrid(grid);
-    return state != nullptr && state->rows.IsMarked(row, column);
-}
-
-void ReadRow(Control grid, int row, std::vector<std::string_view>& cells) {
-    const ControlState* state = FindGrid(grid);
-    if (state == nullptr) {
-        cells.clear();
-        return;
-    }
-    state->rows.ReadRow(row, static_cast<int>(state->columns.size()), cells);
+    return state && state->source && state->source->Mark(row, column) == CellMark::Changed;
 }
 
 GridHit HitTest(Control grid, int x, int y) {
     const ControlState* state = FindGrid(grid);
     if (state == nullptr || y < headless::kHeaderHeight || x < 0) {
-        return {kNowhere, -1, -1};
+        return {-1, -1};
     }
     const int row = (y - headless::kHeaderHeight) / headless::kRowHeight;
     int column = -1;
@@ -451,10 +411,10 @@ GridHit HitTest(Control grid, int x, int y) {
             break;
         }
     }
-    if (row >= state->rows.Count() || column < 0) {
-        return {kNowhere, -1, column};
+    if (row >= RowCount(grid) || column < 0) {
+        return {-1, column};
     }
-    return {kOnRow, row, column};
+    return {row, column};
 }
 
 Point RowPosition(Control grid, int row) {
@@ -508,6 +468,18 @@ void ResumeDrawing(Control grid) {
     }
 }
 
+void RunWhenIdle(int window, bool (*work)()) {
+    WindowState* state = FindWindow(window);
+    if (state == nullptr) {
+        return;
+    }
+    state->idleWork = work;
+    // The program waits for the user between any two of the script's steps:
+    // the work is done before the next, unless a test holds it.
+    while (!Sys().idleWorkHeld && headless::DoIdleWork()) {
+    }
+}
+
 bool RunOpenDialog(int window, const std::string& filter, const std::string& initialFolder,
                    std::string& path) {
     Sys().openDialogs.push_back({window, filter, initialFolder, path});
@@ -541,19 +513,28 @@ Answer AskYesNoCancel(const std::string& caption, const std::string& text) {
     return answer;
 }
 
-bool SetClipboardText(const std::string& utf8) {
+bool OfferClipboardText(std::function<std::string()> makeUtf8) {
     if (Sys().clipboardRefused) {
         return false;
     }
-    Sys().clipboard = utf8;
+    Sys().offered = std::move(makeUtf8);
     return true;
+}
+
+// The text offered, made now that it is asked for.
+const std::string& ClipboardText() {
+    if (Sys().offered) {
+        Sys().clipboard = Sys().offered();
+        Sys().offered = nullptr;
+    }
+    return Sys().clipboard;
 }
 
 bool ReadClipboardText(std::string& utf8) {
     if (Sys().clipboardRefused) {
         return false;
     }
-    utf8 = Sys().clipboard;
+    utf8 = ClipboardText();
     return true;
 }
 
@@ -709,11 +690,12 @@ ShownCells SelectedCells(Control grid) {
 }
 
 void PutOnClipboard(const std::string& utf8) {
+    Sys().offered = nullptr;
     Sys().clipboard = utf8;
 }
 
 std::string ClipboardContents() {
-    return Sys().clipboard;
+    return ClipboardText();
 }
 
 void RefuseClipboard(bool refused) {
@@ -735,9 +717,10 @@ void PressKey(int code, unsigned modifiers) {
     const Control down = *Sys().focus;
     const ControlState* state = FindControl(down);
     const bool grid = FindGrid(down) != nullptr;
+    const bool button = state != nullptr && state->layout.kind == ControlKind::PushButton;
     const bool ownTab = state != nullptr && IsEditBox(down) && (state->layout.style & kOwnTabKey) &&
                         code == key::kTab;
-    if (grid || ownTab || (IsEditBox(down) && code == key::kF3)) {
+    if (grid || button || ownTab || (IsEditBox(down) && code == key::kF3)) {
         Raise(down.window, {EventKind::KeyPressed, down.role, code, 0, 0, modifiers});
     }
     if (Sys().focus && (IsEditBox(*Sys().focus) || FindGrid(*Sys().focus) != nullptr)) {
@@ -780,6 +763,25 @@ void Restore(int window) {
         state->place = CentredPlace(state->layout);
         Raise(window, {EventKind::SizeChanged, kWindowRole});
     }
+}
+
+void HoldIdleWork(bool held) {
+    Sys().idleWorkHeld = held;
+}
+
+bool DoIdleWork() {
+    for (auto& [number, window] : Sys().windows) {
+        if (window.idleWork != nullptr) {
+            if (!window.idleWork()) {
+                // The work may have closed windows: look the window up again.
+                if (WindowState* still = FindWindow(number)) {
+                    still->idleWork = nullptr;
+                }
+            }
+            return true;
+        }
+    }
+    return false;
 }
 
 void Reset() {

@@ -12,6 +12,7 @@
 class QEventLoop;
 class QKeyEvent;
 class QTableView;
+class QTimer;
 class QWidget;
 
 namespace tk::qt {
@@ -33,6 +34,11 @@ struct QtWindow {
     std::map<int, QWidget*> controls;
     QEventLoop* dialogLoop = nullptr;  // the loop that runs while a dialog-mode window is open
     bool keepOpen = false;             // asked by the handler of CloseAsked
+    // The work done while the window waits for the user, and the timer that
+    // runs it from the event loop.
+    bool (*idleWork)() = nullptr;
+    QTimer* idleTimer = nullptr;
+    unsigned idleWorkSet = 0;  // counts RunWhenIdle calls, to tell work set while work ran
 };
 
 struct System {
@@ -50,9 +56,7 @@ QWidget* Widget(Control control);
 void Raise(int window, const Event& event);
 bool AnyWindowAlwaysOnTop();
 
-// A report view over the rows of its own model; rows appended reach the view
-// once PublishRows shows them.
+// A grid: a view that shows the cells of the source the program sets.
 QTableView* MakeGrid(int window, const ControlLayout& layout, QWidget* parent);
-void PublishRows(QWidget* control);
 
 }  // namespace tk::qt

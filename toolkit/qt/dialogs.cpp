@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QStringList>
 
 #include "platform/platform.h"
@@ -100,10 +101,41 @@ Answer AskYesNoCancel(const std::string& caption, const std::string& text) {
     }
 }
 
-bool SetClipboardText(const std::string& utf8) {
+namespace {
+
+// Text on the clipboard that is made only when it is first asked for: by a
+// paste in another program, which the window system relays, or in this one.
+class OfferedText : public QMimeData {
+public:
+    explicit OfferedText(std::function<std::string()> make) : make_(std::move(make)) {}
+    QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+    bool hasFormat(const QString& type) const override {
+        return type == QStringLiteral("text/plain");
+    }
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType) const override {
+        if (type != QStringLiteral("text/plain")) {
+            return {};
+        }
+        if (make_) {
+            const std::string utf8 = make_();
+            text_ = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+            make_ = nullptr;
+        }
+        return text_;
+    }
+
+private:
+    mutable std::function<std::string()> make_;
+    mutable QString text_;
+};
+
+}  // namespace
+
+bool OfferClipboardText(std::function<std::string()> makeUtf8) {
     EnsureApplication();
-    QGuiApplication::clipboard()->setText(
-        QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    QGuiApplication::clipboard()->setMimeData(new OfferedText(std::move(makeUtf8)));
     return true;
 }
 

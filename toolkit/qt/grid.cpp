@@ -1,5 +1,5 @@
-// The Qt backend's grid: a model over the table's rows of bytes, drawn only
-// where it is on screen.
+// The Qt backend's grid: a view over the program's source of cells, which it
+// asks only for the cells on screen.
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QColor>
@@ -11,11 +11,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTableView>
-#include <QTimer>
 #include <algorithm>
 #include <vector>
 
-#include "toolkit/grid_rows.h"
 #include "toolkit/qt/backend.h"
 #include "toolkit/toolkit.h"
 
@@ -26,9 +24,10 @@ namespace {
 // The tint of changed cells.
 constexpr QRgb kMarkedCell = qRgb(255, 236, 179);
 
-// The rows of a report view as a model over their bytes: the view asks only for
-// the cells it draws. Rows appended while the program fills the grid reach the
-// view together, once the program is done or asks the view about them.
+// The grid's columns, and its rows as its source gives them. The row count is
+// kept from the last time the program said the rows changed, so that the view
+// and the model agree on it between the program's changes; the cells are read
+// from the source as they are drawn.
 class GridModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
@@ -38,27 +37,25 @@ public:
         std::string tip;
     };
 
-    int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : published_;
-    }
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : rows_; }
     int columnCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+        return parent.isValid() ? 0 : ColumnTotal();
     }
     QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid()) {
+        if (!index.isValid() || source_ == nullptr) {
             return {};
         }
         if (role == Qt::DisplayRole) {
-            return ToQt(rows_.Cell(index.row(), index.column()));
+            return ToQt(source_->CellText(index.row(), index.column()));
         }
-        if (role == Qt::BackgroundRole && rows_.IsMarked(index.row(), index.column())) {
+        if (role == Qt::BackgroundRole &&
+            source_->Mark(index.row(), index.column()) == CellMark::Changed) {
             return QColor(kMarkedCell);
         }
         return {};
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation != Qt::Horizontal || section < 0 ||
-            section >= static_cast<int>(columns_.size())) {
+        if (orientation != Qt::Horizontal || section < 0 || section >= ColumnTotal()) {
             return {};
         }
         const Column& column = columns_[static_cast<std::size_t>(section)];
@@ -71,98 +68,62 @@ public:
         return {};
     }
 
-    const GridRows& Rows() const { return rows_; }
+    const GridSource* Source() const { return source_; }
     const std::vector<Column>& Columns() const { return columns_; }
+    int ColumnTotal() const { return static_cast<int>(columns_.size()); }
+
+    void SetSource(const GridSource* source) {
+        beginResetModel();
+        source_ = source;
+        rows_ = source != nullptr ? std::max(0, source->RowCount()) : 0;
+        endResetModel();
+    }
+    // The source's rows are asked for again. Only the count is told to the
+    // view, as rows put in or taken out at the bottom, and every cell is
+    // drawn again: the view keeps its selection and current cell, as it
+    // should while rows are read in at the bottom, until the program sets
+    // them, and asks again only for the cells on screen.
+    void ReadRowsAgain() {
+        const int count = source_ != nullptr ? std::max(0, source_->RowCount()) : 0;
+        if (count > rows_) {
+            beginInsertRows({}, rows_, count - 1);
+            rows_ = count;
+            endInsertRows();
+        } else if (count < rows_) {
+            beginRemoveRows({}, count, rows_ - 1);
+            rows_ = count;
+            endRemoveRows();
+        }
+        DrawAgain({{0, 0}, {rows_ - 1, ColumnTotal() - 1}});
+    }
+    // The cells of the block that the grid has are drawn again.
+    void DrawAgain(CellBlock block) {
+        const int top = std::max(0, block.first.row);
+        const int left = std::max(0, block.first.column);
+        const int bottom = std::min(rows_ - 1, block.last.row);
+        const int right = std::min(ColumnTotal() - 1, block.last.column);
+        if (top <= bottom && left <= right) {
+            emit dataChanged(index(top, left), index(bottom, right),
+                             {Qt::DisplayRole, Qt::BackgroundRole});
+        }
+    }
 
     void RemoveColumns() {
         beginResetModel();
         columns_.clear();
         endResetModel();
     }
-    void RemoveRows() {
-        beginResetModel();
-        rows_.Clear();
-        published_ = 0;
-        endResetModel();
-    }
     void AddColumn(Column column) {
-        const int at = static_cast<int>(columns_.size());
+        const int at = ColumnTotal();
         beginInsertColumns({}, at, at);
         columns_.push_back(std::move(column));
         endInsertColumns();
     }
-    void AddRow(std::span<const std::string_view> cells) {
-        rows_.Append(cells);
-        if (!publishQueued_) {
-            publishQueued_ = true;
-            QTimer::singleShot(0, this, [this] { Publish(); });
-        }
-    }
-    void SetMarked(int row, int column, bool marked) {
-        rows_.SetMarked(row, column, marked);
-        if (row < published_) {
-            emit dataChanged(index(row, column), index(row, column), {Qt::BackgroundRole});
-        }
-    }
-    // The cells change together, and the view hears of their range once.
-    void UpdateCells(std::span<const CellUpdate> updates) {
-        int top = published_, left = static_cast<int>(columns_.size()), bottom = -1, right = -1;
-        for (const CellUpdate& update : updates) {
-            if (update.column >= static_cast<int>(columns_.size())) {
-                continue;
-            }
-            rows_.Update(update);
-            if (update.row < published_) {
-                top = std::min(top, update.row);
-                bottom = std::max(bottom, update.row);
-                left = std::min(left, update.column);
-                right = std::max(right, update.column);
-            }
-        }
-        if (top <= bottom) {
-            emit dataChanged(index(top, left), index(bottom, right),
-                             {Qt::DisplayRole, Qt::BackgroundRole});
-        }
-    }
-    GridRows TakeRows(int first, int count) {
-        Publish();
-        first = std::clamp(first, 0, published_);
-        count = std::clamp(count, 0, published_ - first);
-        if (count == 0) {
-            return {};
-        }
-        beginRemoveRows({}, first, first + count - 1);
-        GridRows taken = rows_.Take(first, count);
-        published_ = rows_.Count();
-        endRemoveRows();
-        return taken;
-    }
-    void PutRows(int at, GridRows& rows) {
-        Publish();
-        at = std::clamp(at, 0, published_);
-        if (rows.Count() == 0) {
-            return;
-        }
-        beginInsertRows({}, at, at + rows.Count() - 1);
-        rows_.Put(at, rows);
-        published_ = rows_.Count();
-        endInsertRows();
-    }
-    // Shows the view every row appended so far.
-    void Publish() {
-        publishQueued_ = false;
-        if (rows_.Count() > published_) {
-            beginInsertRows({}, published_, rows_.Count() - 1);
-            published_ = rows_.Count();
-            endInsertRows();
-        }
-    }
 
 private:
-    GridRows rows_;
+    const GridSource* source_ = nullptr;
+    int rows_ = 0;
     std::vector<Column> columns_;
-    int published_ = 0;
-    bool publishQueued_ = false;
 };
 
 QTableView* GridView(Control grid) {
@@ -346,8 +307,10 @@ QTableView* MakeGrid(int window, const ControlLayout& layout, QWidget* parent) {
     header->setTextElideMode(Qt::ElideRight);  // a title too long for its column ends in "…"
     header->setMinimumSectionSize(0);
     // A double-click on a title's divider fits the column to the widest text
-    // of all its rows, not of the rows on screen alone.
-    header->setResizeContentsPrecision(-1);
+    // of its rows, not of the rows on screen alone: of every row of any table
+    // a player usually has, and of a bounded number around those on screen
+    // in a table of a million.
+    header->setResizeContentsPrecision(100000);
     QHeaderView* rows = view->verticalHeader();
     rows->hide();
     rows->setSectionResizeMode(QHeaderView::Fixed);
@@ -364,15 +327,46 @@ QTableView* MakeGrid(int window, const ControlLayout& layout, QWidget* parent) {
     return view;
 }
 
-void PublishRows(QWidget* control) {
-    if (GridModel* model = Model(qobject_cast<QTableView*>(control))) {
-        model->Publish();
-    }
-}
-
 }  // namespace qt
 
 using namespace qt;
+
+void SetGridSource(Control grid, const GridSource* source) {
+    if (GridModel* model = Model(GridView(grid))) {
+        model->SetSource(source);
+    }
+}
+
+void CellsChanged(Control grid, CellBlock block) {
+    if (GridModel* model = Model(GridView(grid))) {
+        model->DrawAgain(block);
+    }
+}
+
+void RowsChanged(Control grid) {
+    if (GridModel* model = Model(GridView(grid))) {
+        model->ReadRowsAgain();
+    }
+}
+
+int RowCount(Control grid) {
+    const GridModel* model = Model(GridView(grid));
+    return model ? model->rowCount({}) : 0;
+}
+
+std::string CellText(Control grid, int row, int column) {
+    const GridModel* model = Model(GridView(grid));
+    if (model == nullptr || model->Source() == nullptr) {
+        return {};
+    }
+    return std::string(model->Source()->CellText(row, column));
+}
+
+bool IsCellMarked(Control grid, int row, int column) {
+    const GridModel* model = Model(GridView(grid));
+    return model != nullptr && model->Source() != nullptr &&
+           model->Source()->Mark(row, column) == CellMark::Changed;
+}
 
 void RemoveAllColumns(Control grid) {
     if (GridModel* model = Model(GridView(grid))) {
@@ -380,28 +374,22 @@ void RemoveAllColumns(Control grid) {
     }
 }
 
-void RemoveAllRows(Control grid) {
-    if (GridModel* model = Model(GridView(grid))) {
-        model->RemoveRows();
-    }
-}
-
 void AppendColumn(Control grid, const std::string& title, int width, const std::string& tip) {
     QTableView* view = GridView(grid);
     if (GridModel* model = Model(view)) {
         model->AddColumn({title, tip});
-        view->horizontalHeader()->resizeSection(model->columnCount({}) - 1, width);
+        view->horizontalHeader()->resizeSection(model->ColumnTotal() - 1, width);
     }
 }
 
 int ColumnCount(Control grid) {
     const GridModel* model = Model(GridView(grid));
-    return model ? static_cast<int>(model->Columns().size()) : 0;
+    return model ? model->ColumnTotal() : 0;
 }
 
 std::string ColumnTitle(Control grid, int column) {
     const GridModel* model = Model(GridView(grid));
-    if (model == nullptr || column < 0 || column >= static_cast<int>(model->Columns().size())) {
+    if (model == nullptr || column < 0 || column >= model->ColumnTotal()) {
         return {};
     }
     return model->Columns()[static_cast<std::size_t>(column)].title;
@@ -415,81 +403,19 @@ int ColumnWidth(Control grid, int column) {
     return view->horizontalHeader()->sectionSize(column);
 }
 
-void AppendRow(Control grid, std::span<const std::string_view> cells) {
-    if (GridModel* model = Model(GridView(grid))) {
-        model->AddRow(cells);
-    }
-}
-
-int RowCount(Control grid) {
-    const GridModel* model = Model(GridView(grid));
-    return model ? model->Rows().Count() : 0;
-}
-
-RowCells GridRow(Control grid, int row) {
-    const GridModel* model = Model(GridView(grid));
-    return model ? model->Rows().Row(row) : RowCells();
-}
-
-GridRows TakeRows(Control grid, int first, int count) {
-    GridModel* model = Model(GridView(grid));
-    return model ? model->TakeRows(first, count) : GridRows();
-}
-
-void PutRows(Control grid, int at, GridRows& rows) {
-    if (GridModel* model = Model(GridView(grid))) {
-        model->PutRows(at, rows);
-    }
-}
-
-std::string CellText(Control grid, int row, int column) {
-    const GridModel* model = Model(GridView(grid));
-    return model ? std::string(model->Rows().Cell(row, column)) : std::string();
-}
-
-void UpdateCells(Control grid, std::span<const CellUpdate> updates) {
-    if (GridModel* model = Model(GridView(grid))) {
-        model->UpdateCells(updates);
-    }
-}
-
-void SetCellMarked(Control grid, int row, int column, bool marked) {
-    if (GridModel* model = Model(GridView(grid))) {
-        model->SetMarked(row, column, marked);
-    }
-}
-
-bool IsCellMarked(Control grid, int row, int column) {
-    const GridModel* model = Model(GridView(grid));
-    return model != nullptr && model->Rows().IsMarked(row, column);
-}
-
-void ReadRow(Control grid, int row, std::vector<std::string_view>& cells) {
-    const GridModel* model = Model(GridView(grid));
-    if (model == nullptr) {
-        cells.clear();
-        return;
-    }
-    model->Rows().ReadRow(row, static_cast<int>(model->Columns().size()), cells);
-}
-
 GridHit HitTest(Control grid, int x, int y) {
     QTableView* view = GridView(grid);
     if (view == nullptr) {
-        return {kNowhere, -1, -1};
+        return {-1, -1};
     }
-    Model(view)->Publish();
     const QPoint point = QPoint(x, y) - ViewportOffset(view);
     if (point.x() < 0 || point.y() < 0 || point.x() >= view->viewport()->width() ||
         point.y() >= view->viewport()->height()) {
-        return {kNowhere, -1, -1};
+        return {-1, -1};
     }
     const int row = view->rowAt(point.y());
     const int column = view->columnAt(point.x());
-    if (row < 0 || column < 0) {
-        return {kNowhere, -1, column};
-    }
-    return {kOnRow, row, column};
+    return {column < 0 ? -1 : row, column};
 }
 
 Point RowPosition(Control grid, int row) {
@@ -497,7 +423,6 @@ Point RowPosition(Control grid, int row) {
     if (view == nullptr) {
         return {0, 0};
     }
-    Model(view)->Publish();
     const QPoint offset = ViewportOffset(view);
     return {offset.x() - view->horizontalHeader()->offset(),
             offset.y() + view->rowViewportPosition(row)};
@@ -509,7 +434,6 @@ void SelectCells(Control grid, Cell current, CellBlock block) {
     if (model == nullptr) {
         return;
     }
-    model->Publish();
     const QModelIndex at = model->index(current.row, current.column);
     if (!at.isValid()) {
         return;

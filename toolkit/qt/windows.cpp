@@ -15,6 +15,7 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QTableView>
+#include <QTimer>
 #include <algorithm>
 #include <limits>
 
@@ -139,6 +140,53 @@ QWidget* Widget(Control control) {
 
 namespace {
 
+// Handlers and idle work running in the loop that runs now; a dialog-mode
+// window's nested loop starts from none, as it does for the order of events.
+int busyDepth = 0;
+
+// Idle work runs only in the program's own loops, while it waits for the
+// user: never inside a handler or other idle work, whose nested loops (a
+// message box, a menu) would else run it halfway through them.
+bool MayRunIdleWork() {
+    return busyDepth == 0;
+}
+
+// Idle work held back while it could not run starts again once it can.
+void ResumeIdleWork() {
+    if (!MayRunIdleWork()) {
+        return;
+    }
+    for (auto& [number, window] : Sys().windows) {
+        if (window.idleWork != nullptr && !window.idleTimer->isActive()) {
+            window.idleTimer->start();
+        }
+    }
+}
+
+void RunIdleWork(int window) {
+    QtWindow* state = FindWindow(window);
+    if (state == nullptr) {
+        return;
+    }
+    if (state->idleWork == nullptr || !MayRunIdleWork()) {
+        // Stopped rather than skipped, so that the timer does not spin while
+        // the work waits; ResumeIdleWork starts it again.
+        state->idleTimer->stop();
+        return;
+    }
+    const unsigned set = state->idleWorkSet;
+    ++busyDepth;
+    const bool more = state->idleWork();
+    --busyDepth;
+    // The work may have closed its window or set other work in its place.
+    state = FindWindow(window);
+    if (state != nullptr && !more && state->idleWorkSet == set) {
+        state->idleWork = nullptr;
+        state->idleTimer->stop();
+    }
+    ResumeIdleWork();
+}
+
 void DestroyNow(int window) {
     QtWindow* state = FindWindow(window);
     if (state == nullptr) {
@@ -146,6 +194,10 @@ void DestroyNow(int window) {
     }
     Raise(window, {EventKind::WillBeDestroyed, kWindowRole});
     if (QtWindow* remaining = FindWindow(window)) {
+        // A window that is going does no more idle work.
+        if (remaining->idleTimer != nullptr) {
+            remaining->idleTimer->stop();
+        }
         // Forgotten first: hiding moves the focus, and a window that is going
         // raises no more events.
         TopWindow* widget = remaining->widget;
@@ -166,7 +218,10 @@ void DestroyNow(int window) {
 
 void Raise(int window, const Event& event) {
     if (const QtWindow* state = FindWindow(window)) {
+        ++busyDepth;
         RunHandler(state->layout.handle, event, DestroyNow);
+        --busyDepth;
+        ResumeIdleWork();
     }
 }
 
@@ -256,6 +311,28 @@ const char* const kShownProperty = "braskShown";
 // While the program takes the focus from a control it disables, no focus
 // event reaches it: the focus simply goes nowhere.
 bool quietFocusChange = false;
+
+// Keys pressed on a push button: raised, so that a window's shortcuts work
+// while a button has the focus, and then the button's own.
+class ButtonKeys : public QObject {
+public:
+    ButtonKeys(int window, int role, QObject* parent)
+        : QObject(parent), window_(window), role_(role) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            Raise(window_,
+                  {EventKind::KeyPressed, role_, KeyCode(key), 0, 0, Modifiers(key->modifiers())});
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int window_;
+    int role_;
+};
 
 // Focus and key events of edit boxes.
 class EditEvents : public QObject {
@@ -382,6 +459,7 @@ QWidget* MakeControl(int window, const ControlLayout& layout, QWidget* parent) {
         case ControlKind::PushButton: {
             auto* button = new QPushButton(text, parent);
             button->setAutoDefault(false);
+            button->installEventFilter(new ButtonKeys(window, layout.role, button));
             QObject::connect(button, &QPushButton::clicked, button, [window, role = layout.role] {
                 Raise(window, {EventKind::Clicked, role});
             });
@@ -395,7 +473,7 @@ QWidget* MakeControl(int window, const ControlLayout& layout, QWidget* parent) {
             }
             return label;
         }
-        case ControlKind::ReportView:
+        case ControlKind::Grid:
             return MakeGrid(window, layout, parent);
     }
     return nullptr;
@@ -488,9 +566,6 @@ void OpenWindow(const WindowLayout& layout, WindowMode mode) {
     if (opened == nullptr) {
         return;
     }
-    for (auto& [role, control] : opened->controls) {
-        PublishRows(control);
-    }
     if (mode == WindowMode::Normal) {
         widget->show();
         return;
@@ -500,12 +575,39 @@ void OpenWindow(const WindowLayout& layout, WindowMode mode) {
     opened->dialogLoop = &loop;
     widget->show();
     OuterEvents outer = EnterNestedLoop();
+    const int outerBusyDepth = busyDepth;
+    busyDepth = 0;
+    ResumeIdleWork();
     loop.exec();
+    busyDepth = outerBusyDepth;
     LeaveNestedLoop(std::move(outer));
+    ResumeIdleWork();
 }
 
 void DestroyWindow(int window) {
     DestroyAfterEvents(window, DestroyNow);
+}
+
+void RunWhenIdle(int window, bool (*work)()) {
+    QtWindow* state = FindWindow(window);
+    if (state == nullptr) {
+        return;
+    }
+    state->idleWork = work;
+    ++state->idleWorkSet;
+    if (state->idleTimer == nullptr) {
+        // A timer of no interval times out each time the loop has nothing
+        // else to do; owned by the window, it goes with it.
+        state->idleTimer = new QTimer(state->widget);
+        state->idleTimer->setInterval(0);
+        QObject::connect(state->idleTimer, &QTimer::timeout, state->widget,
+                         [window] { RunIdleWork(window); });
+    }
+    if (work == nullptr) {
+        state->idleTimer->stop();
+    } else if (MayRunIdleWork()) {
+        state->idleTimer->start();
+    }
 }
 
 void KeepOpen(int window) {

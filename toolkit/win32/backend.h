@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/grid_rows.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/win32/win32.h"
 
@@ -20,16 +19,16 @@ namespace tk {
 // Control identifiers are roles moved clear of IDOK and IDCANCEL, which the
 // dialog keys Enter and Escape send to a window.
 constexpr int kFirstControlId = 1000;
-// Posted to a window when rows were appended to one of its grids.
-constexpr UINT kShowAppendedRows = WM_APP + 1;
 
-// The rows and columns of a report view, which the list view asks for as it
-// draws (a virtual list): a table of any size costs the list view nothing.
+// A grid's state: the source whose cells the system's control asks for as it
+// draws them (a virtual list, LVS_OWNERDATA), so that a table of any size
+// costs the grid nothing per row, and the columns and selection it draws.
 struct Grid {
-    GridRows rows;
+    const GridSource* source = nullptr;
+    int rowCount = 0;  // the source's row count when last asked: the rows drawn
     std::vector<std::string> titles;
     std::vector<std::string> tips;
-    int shownRows = 0;  // rows the list view knows of
+    int selectedRow = -1;  // the row the control draws selected, -1 for none
     HWND tooltip = nullptr;
     int tipColumn = -1;                   // the column whose tip the tooltip holds
     Cell current{-1, -1};                 // drawn with a focus frame
@@ -57,14 +56,16 @@ struct Win32Window {
     SIZE client{};              // the client size last reported
     HWND focus = nullptr;       // the control that had the focus when the window went inactive
     std::vector<int> disabledWindows;  // dialog mode: the windows it disabled
-    bool rowsQueued = false;
-    bool keepOpen = false;  // asked by the handler of CloseAsked
+    bool keepOpen = false;             // asked by the handler of CloseAsked
+    bool (*idleWork)() = nullptr;      // run while the event loop has nothing to deliver
+    unsigned idleWorkSet = 0;          // counts the works given, to tell a new one from the old
 };
 
 struct System {
     std::map<int, Win32Window> windows;
     HFONT standardFont = nullptr;
     HWND lockedGrid = nullptr;  // the grid whose drawing is suspended
+    int lastIdleWindow = 0;     // the window whose idle work ran last, so that all take turns
 };
 
 inline System& Sys() {
@@ -102,22 +103,26 @@ inline HWND HandleOf(Control control) {
 // Raises event for the control, with the control's role and window.
 void RaiseFrom(HWND control, Event event);
 
-// The report view's part (grid.cpp).
+// What grid.cpp offers the other files: the grid.
 
-// Makes a new list view a grid: full-row selection, grid lines, and a tip for
-// each column title.
-void SetUpGrid(HWND window, HWND listView, Grid& grid);
+// Makes a new system control a grid: full-row selection, grid lines, and a
+// tip for each column title.
+void SetUpGrid(HWND window, HWND gridWindow, Grid& grid);
 // The modifier keys held now, as Modifier flags.
 unsigned HeldModifiers();
-// A cell's rectangle in the list view's client area; false when the list view
-// has no such cell.
-bool CellRect(HWND listView, Cell cell, RECT& rect);
-// Lets the list views of a window know of every row appended so far.
-void ShowAllAppendedRows(Win32Window& window);
-// Answers the list view's question for the text of a cell it draws.
+// A cell's rectangle in the grid's client area; false when the grid has no
+// such cell.
+bool CellRect(HWND gridWindow, Cell cell, RECT& rect);
+// Answers the grid's question for the text of a cell it is about to draw.
 void FillCellText(const Grid& grid, LVITEMA& item);
 // Draws a marked cell on the tint of changed cells, win32::kMarkedCell, the
 // cells of a block as selected, and the current cell's focus frame.
 LRESULT DrawCell(const Grid& grid, NMLVCUSTOMDRAW& draw);
+
+namespace win32 {
+// Destroys the clipboard's owner window as the program ends, which makes the
+// text it offered, so that the clipboard keeps it after the program.
+void ReleaseClipboardOwner();
+}  // namespace win32
 
 }  // namespace tk

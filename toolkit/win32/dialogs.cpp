@@ -6,6 +6,7 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "text/byte_text.h"
@@ -133,48 +134,121 @@ Answer AskYesNoCancel(const std::string& caption, const std::string& text) {
 
 namespace {
 
-// The clipboard belongs to a window of the program while it is open; with no
-// owner, the system would refuse what is put on it.
-HWND ClipboardOwner() {
-    for (const auto& [number, window] : Sys().windows) {
-        if (window.hwnd != nullptr) {
-            return window.hwnd;
-        }
-    }
-    return nullptr;
+// The text offered for the clipboard, made when it is first asked for.
+std::function<std::string()>& OfferedText() {
+    static std::function<std::string()> offered;
+    return offered;
 }
 
-}  // namespace
-
-bool SetClipboardText(const std::string& utf8) {
+// The text as the clipboard holds it: Unicode in memory the system takes
+// over once it is set; null when it could not be made.
+HGLOBAL UnicodeMemory(const std::string& utf8) {
     const int size = static_cast<int>(utf8.size());
     const int wide = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
     if (size > 0 && wide == 0) {
-        return false;
+        return nullptr;
     }
     const HGLOBAL memory =
         GlobalAlloc(GMEM_MOVEABLE, (static_cast<SIZE_T>(wide) + 1) * sizeof(wchar_t));
     if (memory == nullptr) {
-        return false;
+        return nullptr;
     }
     auto* text = static_cast<wchar_t*>(GlobalLock(memory));
     if (text == nullptr) {
         GlobalFree(memory);
-        return false;
+        return nullptr;
     }
     MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, text, wide);
     text[wide] = L'\0';
     GlobalUnlock(memory);
-    if (!OpenClipboard(ClipboardOwner())) {
+    return memory;
+}
+
+// Makes the offered text and puts it on the clipboard, which the caller has
+// open or the system opened for a paste that asked for it.
+void RenderOfferedText() {
+    if (!OfferedText()) {
+        return;
+    }
+    const HGLOBAL memory = UnicodeMemory(OfferedText()());
+    OfferedText() = nullptr;
+    if (memory != nullptr && SetClipboardData(CF_UNICODETEXT, memory) == nullptr) {
         GlobalFree(memory);
+    }
+}
+
+// The clipboard's owner: a window of its own that lives as long as the
+// program, since the text must still be made after the window it was copied
+// in has gone.
+LRESULT CALLBACK ClipboardOwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_RENDERFORMAT:
+            if (wParam == CF_UNICODETEXT) {
+                RenderOfferedText();
+            }
+            return 0;
+        case WM_RENDERALLFORMATS:
+            // The owner goes: what was offered is made now, if still ours.
+            if (OpenClipboard(hwnd)) {
+                if (GetClipboardOwner() == hwnd) {
+                    RenderOfferedText();
+                }
+                CloseClipboard();
+            }
+            return 0;
+        case WM_DESTROYCLIPBOARD:
+            OfferedText() = nullptr;  // another program took the clipboard
+            return 0;
+        default:
+            return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+}
+
+HWND& OwnerWindow() {
+    static HWND owner = nullptr;
+    return owner;
+}
+
+HWND ClipboardOwner() {
+    if (OwnerWindow() == nullptr) {
+        WNDCLASSW type{};
+        type.lpfnWndProc = ClipboardOwnerProc;
+        type.hInstance = GetModuleHandleW(nullptr);
+        type.lpszClassName = L"BraskClipboardOwner";
+        RegisterClassW(&type);
+        OwnerWindow() = CreateWindowExW(0, type.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                        nullptr, type.hInstance, nullptr);
+    }
+    return OwnerWindow();
+}
+
+}  // namespace
+
+namespace win32 {
+
+void ReleaseClipboardOwner() {
+    if (OwnerWindow() != nullptr) {
+        DestroyWindow(OwnerWindow());
+        OwnerWindow() = nullptr;
+    }
+}
+
+}  // namespace win32
+
+bool OfferClipboardText(std::function<std::string()> makeUtf8) {
+    if (!OpenClipboard(ClipboardOwner())) {
         return false;
     }
-    // Once set, the memory is the system's.
-    const bool set = EmptyClipboard() && SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
-    CloseClipboard();
-    if (!set) {
-        GlobalFree(memory);
+    // No data yet: the system asks the owner for it when it is wanted.
+    bool set = EmptyClipboard();
+    if (set) {
+        SetClipboardData(CF_UNICODETEXT, nullptr);
+        set = GetClipboardOwner() == ClipboardOwner() && IsClipboardFormatAvailable(CF_UNICODETEXT);
     }
+    if (set) {
+        OfferedText() = std::move(makeUtf8);
+    }
+    CloseClipboard();
     return set;
 }
 

@@ -1,5 +1,6 @@
-// The report view of the Win32 backend: a list view in report view over the
-// rows the program appended, which it asks for cell by cell as it draws.
+// The grid of the Win32 backend: the system's list view in report view as a
+// virtual list over the program's source, which it asks for cell by cell as
+// it draws; it keeps no cell of its own.
 #include <windows.h>
 // After windows.h, which it needs.
 #include <commctrl.h>
@@ -14,20 +15,46 @@
 namespace tk {
 namespace {
 
+Win32Control* GridControl(Control control) {
+    Win32Control* found = FindControl(control);
+    return found != nullptr && found->grid ? found : nullptr;
+}
+
 Grid* GridOf(Control control) {
     Win32Control* found = FindControl(control);
     return found ? found->grid.get() : nullptr;
 }
 
-// Lets the list view know of every row appended, taken out or put in so far.
-void ShowAppendedRows(const Win32Control& control) {
+// Takes the source's row count and draws every row again: rows may have been
+// put in, taken out or moved. The control holds only the count, whatever it is.
+void AskForRows(const Win32Control& control) {
     Grid& grid = *control.grid;
-    if (grid.shownRows != grid.rows.Count()) {
-        grid.shownRows = grid.rows.Count();
-        SendMessageA(control.hwnd, LVM_SETITEMCOUNT, static_cast<WPARAM>(grid.shownRows),
-                     LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
-        InvalidateRect(control.hwnd, nullptr, FALSE);
+    const int count = grid.source != nullptr ? std::max(0, grid.source->RowCount()) : 0;
+    // A new count redraws the control's scroll bar, which costs a moment
+    // however few rows there are; rows only moved need no new count.
+    if (count != grid.rowCount) {
+        grid.rowCount = count;
+        // Rows taken out take the control's selection of them with them.
+        if (grid.selectedRow >= count) {
+            grid.selectedRow = -1;
+        }
+        SendMessageA(control.hwnd, LVM_SETITEMCOUNT, static_cast<WPARAM>(count), LVSICF_NOSCROLL);
     }
+    InvalidateRect(control.hwnd, nullptr, FALSE);
+}
+
+// The first row after row (-1: from the top) in the state the flags name.
+int NextRow(HWND hwnd, int row, UINT flags) {
+    return static_cast<int>(
+        SendMessageA(hwnd, LVM_GETNEXTITEM, static_cast<WPARAM>(row), static_cast<LPARAM>(flags)));
+}
+
+// Sets the selected and focused state of one row as the control draws it.
+void SetRowState(HWND hwnd, int row, UINT state, UINT mask) {
+    LVITEMA item{};
+    item.stateMask = mask;
+    item.state = state;
+    SendMessageA(hwnd, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
 }
 
 // The column header shows the tip of the column under the pointer.
@@ -216,10 +243,10 @@ LRESULT CALLBACK GridProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
 
 }  // namespace
 
-bool CellRect(HWND listView, Cell cell, RECT& rect) {
+bool CellRect(HWND gridWindow, Cell cell, RECT& rect) {
     // The first column's bounds would be the whole row.
     rect = {cell.column == 0 ? LVIR_LABEL : LVIR_BOUNDS, cell.column, 0, 0};
-    return SendMessageA(listView, LVM_GETSUBITEMRECT, static_cast<WPARAM>(cell.row),
+    return SendMessageA(gridWindow, LVM_GETSUBITEMRECT, static_cast<WPARAM>(cell.row),
                         reinterpret_cast<LPARAM>(&rect)) != 0;
 }
 
@@ -228,31 +255,22 @@ unsigned HeldModifiers() {
            (GetKeyState(VK_CONTROL) < 0 ? kControl : 0u);
 }
 
-void SetUpGrid(HWND window, HWND listView, Grid& grid) {
-    SendMessageA(listView, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
+void SetUpGrid(HWND window, HWND gridWindow, Grid& grid) {
+    SendMessageA(gridWindow, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                  LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
-    const HWND header = reinterpret_cast<HWND>(SendMessageA(listView, LVM_GETHEADER, 0, 0));
+    const HWND header = reinterpret_cast<HWND>(SendMessageA(gridWindow, LVM_GETHEADER, 0, 0));
     grid.tooltip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
                                    WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0, 0, window,
                                    nullptr, Instance(), nullptr);
     TOOLINFOA tool{};
     tool.cbSize = TTTOOLINFOA_V2_SIZE;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = listView;
+    tool.hwnd = gridWindow;
     tool.uId = reinterpret_cast<UINT_PTR>(header);
     tool.lpszText = const_cast<char*>("");
     SendMessageA(grid.tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
     SetWindowSubclass(header, HeaderProc, 0, reinterpret_cast<DWORD_PTR>(&grid));
-    SetWindowSubclass(listView, GridProc, 0, reinterpret_cast<DWORD_PTR>(&grid));
-}
-
-void ShowAllAppendedRows(Win32Window& window) {
-    window.rowsQueued = false;
-    for (auto& [role, control] : window.controls) {
-        if (control.grid) {
-            ShowAppendedRows(control);
-        }
-    }
+    SetWindowSubclass(gridWindow, GridProc, 0, reinterpret_cast<DWORD_PTR>(&grid));
 }
 
 LRESULT DrawCell(const Grid& grid, NMLVCUSTOMDRAW& draw) {
@@ -273,7 +291,8 @@ LRESULT DrawCell(const Grid& grid, NMLVCUSTOMDRAW& draw) {
             if (InBlock(grid, row, draw.iSubItem) || keptRow) {
                 draw.clrTextBk = GetSysColor(COLOR_HIGHLIGHT);
                 draw.clrText = GetSysColor(COLOR_HIGHLIGHTTEXT);
-            } else if (grid.rows.IsMarked(row, draw.iSubItem) &&
+            } else if (grid.source != nullptr && row < grid.rowCount &&
+                       grid.source->Mark(row, draw.iSubItem) == CellMark::Changed &&
                        !(draw.nmcd.uItemState & CDIS_SELECTED)) {
                 draw.clrTextBk = win32::kMarkedCell;
             } else {
@@ -295,14 +314,16 @@ LRESULT DrawCell(const Grid& grid, NMLVCUSTOMDRAW& draw) {
     }
 }
 
-// The list view asks for the text of a cell it is about to draw. The display
-// ends at a zero byte and holds what fits in the list view's buffer, cut
+// The control asks for the text of a cell it is about to draw. The display
+// ends at a zero byte and holds what fits in the control's buffer, cut
 // between characters; the cell's bytes stay as they are.
 void FillCellText(const Grid& grid, LVITEMA& item) {
     if (!(item.mask & LVIF_TEXT) || item.pszText == nullptr || item.cchTextMax <= 0) {
         return;
     }
-    const std::string_view cell = grid.rows.Cell(item.iItem, item.iSubItem);
+    const std::string_view cell = grid.source != nullptr && item.iItem < grid.rowCount
+                                      ? grid.source->CellText(item.iItem, item.iSubItem)
+                                      : std::string_view();
     const std::size_t room = static_cast<std::size_t>(item.cchTextMax) - 1;
     std::size_t length = 0;
     while (length < cell.size() && cell[length] != '\0') {
@@ -316,9 +337,75 @@ void FillCellText(const Grid& grid, LVITEMA& item) {
     item.pszText[length] = '\0';
 }
 
+void SetGridSource(Control grid, const GridSource* source) {
+    if (const Win32Control* found = GridControl(grid)) {
+        found->grid->source = source;
+        AskForRows(*found);
+    }
+}
+
+void CellsChanged(Control grid, CellBlock block) {
+    const Win32Control* found = GridControl(grid);
+    if (found == nullptr) {
+        return;
+    }
+    const Grid& state = *found->grid;
+    // Only the block's cells on the grid: the cells of its corners give the
+    // rectangle, however many rows lie between them, and the system leaves
+    // out what is not on screen.
+    const Cell first{std::max(block.first.row, 0), std::max(block.first.column, 0)};
+    const Cell last{std::min(block.last.row, state.rowCount - 1),
+                    std::min(block.last.column, static_cast<int>(state.titles.size()) - 1)};
+    RECT topLeft{};
+    RECT bottomRight{};
+    if (first.row > last.row || first.column > last.column ||
+        !CellRect(found->hwnd, first, topLeft) || !CellRect(found->hwnd, last, bottomRight)) {
+        return;
+    }
+    RECT cells{};
+    UnionRect(&cells, &topLeft, &bottomRight);
+    // The first column's cell starts at the row's own left edge, left of
+    // the label its rectangle gives.
+    RECT row{LVIR_BOUNDS, 0, 0, 0};
+    if (first.column == 0 &&
+        SendMessageA(found->hwnd, LVM_GETITEMRECT, static_cast<WPARAM>(first.row),
+                     reinterpret_cast<LPARAM>(&row))) {
+        cells.left = std::min(cells.left, row.left);
+    }
+    InvalidateRect(found->hwnd, &cells, FALSE);
+}
+
+void RowsChanged(Control grid) {
+    if (const Win32Control* found = GridControl(grid)) {
+        AskForRows(*found);
+    }
+}
+
+int RowCount(Control grid) {
+    const Grid* state = GridOf(grid);
+    return state ? state->rowCount : 0;
+}
+
+// The grid shows the cells of the rows it knows of, in its columns.
+std::string CellText(Control grid, int row, int column) {
+    const Grid* state = GridOf(grid);
+    if (state == nullptr || state->source == nullptr || row < 0 || row >= state->rowCount ||
+        column < 0 || column >= static_cast<int>(state->titles.size())) {
+        return {};
+    }
+    return std::string(state->source->CellText(row, column));
+}
+
+bool IsCellMarked(Control grid, int row, int column) {
+    const Grid* state = GridOf(grid);
+    return state != nullptr && state->source != nullptr && row >= 0 && row < state->rowCount &&
+           column >= 0 && column < static_cast<int>(state->titles.size()) &&
+           state->source->Mark(row, column) == CellMark::Changed;
+}
+
 void RemoveAllColumns(Control grid) {
-    Win32Control* found = FindControl(grid);
-    if (found == nullptr || !found->grid) {
+    Win32Control* found = GridControl(grid);
+    if (found == nullptr) {
         return;
     }
     while (SendMessageA(found->hwnd, LVM_DELETECOLUMN, 0, 0)) {
@@ -328,18 +415,9 @@ void RemoveAllColumns(Control grid) {
     found->grid->tipColumn = -1;
 }
 
-void RemoveAllRows(Control grid) {
-    Win32Control* found = FindControl(grid);
-    if (found == nullptr || !found->grid) {
-        return;
-    }
-    found->grid->rows.Clear();
-    ShowAppendedRows(*found);
-}
-
 void AppendColumn(Control grid, const std::string& title, int width, const std::string& tip) {
-    Win32Control* found = FindControl(grid);
-    if (found == nullptr || !found->grid) {
+    Win32Control* found = GridControl(grid);
+    if (found == nullptr) {
         return;
     }
     Grid& state = *found->grid;
@@ -376,126 +454,22 @@ int ColumnWidth(Control grid, int column) {
         SendMessageA(HandleOf(grid), LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
 }
 
-void AppendRow(Control grid, std::span<const std::string_view> cells) {
-    Win32Window* window = FindWindowState(grid.window);
-    Grid* state = GridOf(grid);
-    if (state == nullptr) {
-        return;
-    }
-    state->rows.Append(cells);
-    // The list view learns of the new rows together, once the program is done.
-    if (!window->rowsQueued) {
-        window->rowsQueued = true;
-        PostMessageA(window->hwnd, kShowAppendedRows, 0, 0);
-    }
-}
-
-int RowCount(Control grid) {
-    const Grid* state = GridOf(grid);
-    return state ? state->rows.Count() : 0;
-}
-
-RowCells GridRow(Control grid, int row) {
-    const Grid* state = GridOf(grid);
-    return state ? state->rows.Row(row) : RowCells();
-}
-
-GridRows TakeRows(Control grid, int first, int count) {
-    Win32Control* found = FindControl(grid);
-    if (found == nullptr || !found->grid) {
-        return {};
-    }
-    GridRows taken = found->grid->rows.Take(first, count);
-    ShowAppendedRows(*found);
-    return taken;
-}
-
-void PutRows(Control grid, int at, GridRows& rows) {
-    Win32Control* found = FindControl(grid);
-    if (found == nullptr || !found->grid) {
-        return;
-    }
-    found->grid->rows.Put(at, rows);
-    ShowAppendedRows(*found);
-}
-
-std::string CellText(Control grid, int row, int column) {
-    const Grid* state = GridOf(grid);
-    return state ? std::string(state->rows.Cell(row, column)) : std::string();
-}
-
-void UpdateCells(Control grid, std::span<const CellUpdate> updates) {
-    Win32Control* found = FindControl(grid);
-    if (found == nullptr || !found->grid) {
-        return;
-    }
-    Grid& state = *found->grid;
-    int first = state.shownRows;
-    int last = -1;
-    for (const CellUpdate& update : updates) {
-        if (update.column >= static_cast<int>(state.titles.size())) {
-            continue;
-        }
-        state.rows.Update(update);
-        if (update.row < state.shownRows) {
-            first = std::min(first, update.row);
-            last = std::max(last, update.row);
-        }
-    }
-    if (first <= last) {
-        SendMessageA(found->hwnd, LVM_REDRAWITEMS, static_cast<WPARAM>(first), last);
-    }
-}
-
-void SetCellMarked(Control grid, int row, int column, bool marked) {
-    Win32Control* found = FindControl(grid);
-    if (found == nullptr || !found->grid) {
-        return;
-    }
-    found->grid->rows.SetMarked(row, column, marked);
-    if (row < found->grid->shownRows) {
-        SendMessageA(found->hwnd, LVM_REDRAWITEMS, static_cast<WPARAM>(row), row);
-    }
-}
-
-bool IsCellMarked(Control grid, int row, int column) {
-    const Grid* state = GridOf(grid);
-    return state != nullptr && state->rows.IsMarked(row, column);
-}
-
-void ReadRow(Control grid, int row, std::vector<std::string_view>& cells) {
-    const Grid* state = GridOf(grid);
-    if (state == nullptr) {
-        cells.clear();
-        return;
-    }
-    state->rows.ReadRow(row, static_cast<int>(state->titles.size()), cells);
-}
-
 GridHit HitTest(Control grid, int x, int y) {
-    const Win32Control* found = FindControl(grid);
-    if (found == nullptr || !found->grid) {
-        return {kNowhere, -1, -1};
+    const Win32Control* found = GridControl(grid);
+    if (found == nullptr) {
+        return {-1, -1};
     }
-    ShowAppendedRows(*found);
     LVHITTESTINFO hit{};
     hit.pt = {x, y};
     SendMessageA(found->hwnd, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit));
-    // On a row the system tells which part of it (icon, label, the rest); the
-    // program needs only that it is on the row.
-    if (hit.iItem < 0) {
-        return {kNowhere, -1, hit.iSubItem};
-    }
-    return {(hit.flags & LVHT_ONITEM) ? kOnRow : static_cast<int>(hit.flags), hit.iItem,
-            hit.iSubItem};
+    return {std::max(hit.iItem, -1), hit.iSubItem};
 }
 
 Point RowPosition(Control grid, int row) {
-    const Win32Control* found = FindControl(grid);
-    if (found == nullptr || !found->grid) {
+    const Win32Control* found = GridControl(grid);
+    if (found == nullptr) {
         return {0, 0};
     }
-    ShowAppendedRows(*found);
     POINT position{};
     SendMessageA(found->hwnd, LVM_GETITEMPOSITION, static_cast<WPARAM>(row),
                  reinterpret_cast<LPARAM>(&position));
@@ -503,26 +477,47 @@ Point RowPosition(Control grid, int row) {
 }
 
 void SelectCells(Control grid, Cell current, CellBlock block) {
-    Win32Control* found = FindControl(grid);
-    if (found == nullptr || !found->grid) {
+    const Win32Control* found = GridControl(grid);
+    if (found == nullptr) {
         return;
     }
-    ShowAppendedRows(*found);
     Grid& state = *found->grid;
     const HWND hwnd = found->hwnd;
     state.current = current;
     state.block = block;
     // One selected row, the current one, unless a block is drawn instead.
-    LVITEMA item{};
-    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    item.state = 0;
-    SendMessageA(hwnd, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
-    // No item keeps the list view's focus: its dotted frame would go round the
+    // Rows are selected and unselected one at a time, and only those that
+    // change: the control's own ways of changing many (all rows at once, or
+    // the others as one is selected) cost it a step for every row there is.
+    const int selected =
+        block.first == block.last && current.row >= 0 && current.row < state.rowCount ? current.row
+                                                                                      : -1;
+    if (state.selectedRow >= 0 && state.selectedRow != selected) {
+        SetRowState(hwnd, state.selectedRow, 0, LVIS_SELECTED);
+    }
+    // Any other row found selected (the grid keeps the control's own keys
+    // and clicks out, so there should be none) is unselected too. The search
+    // stops at the last of them: each row it passes costs the control a step.
+    const int kept = selected >= 0 && selected == state.selectedRow ? 1 : 0;
+    int others = static_cast<int>(SendMessageA(hwnd, LVM_GETSELECTEDCOUNT, 0, 0)) - kept;
+    for (int row = -1; others > 0;) {
+        row = NextRow(hwnd, row, LVNI_SELECTED);
+        if (row < 0) {
+            break;
+        }
+        if (row != selected) {
+            SetRowState(hwnd, row, 0, LVIS_SELECTED);
+            --others;
+        }
+    }
+    if (selected >= 0) {
+        SetRowState(hwnd, selected, LVIS_SELECTED, LVIS_SELECTED);
+    }
+    state.selectedRow = selected;
+    // No row keeps the control's focus: its dotted frame would go round the
     // whole row, where the current cell has a frame of its own.
-    if (block.first == block.last) {
-        item.state = LVIS_SELECTED;
-        SendMessageA(hwnd, LVM_SETITEMSTATE, static_cast<WPARAM>(current.row),
-                     reinterpret_cast<LPARAM>(&item));
+    if (const int focused = NextRow(hwnd, -1, LVNI_FOCUSED); focused >= 0) {
+        SetRowState(hwnd, focused, 0, LVIS_FOCUSED);
     }
     SendMessageA(hwnd, LVM_ENSUREVISIBLE, static_cast<WPARAM>(current.row), FALSE);
     // The column too, scrolled sideways into view.
@@ -544,8 +539,7 @@ void SelectCells(Control grid, Cell current, CellBlock block) {
 }
 
 void KeepSelectionShown(Control grid, bool kept) {
-    Win32Control* found = FindControl(grid);
-    if (found != nullptr && found->grid) {
+    if (const Win32Control* found = GridControl(grid)) {
         found->grid->selectionKept = kept;
         InvalidateRect(found->hwnd, nullptr, FALSE);
     }

@@ -70,7 +70,7 @@ LRESULT OnNotify(Win32Window& window, const NMHDR& header) {
                         *reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&header)));
     } else if (header.code == NM_DBLCLK) {
         // Anywhere in the rows' area, on a row or not; the point is in the
-        // list view's client area.
+        // grid's client area.
         const POINT point = reinterpret_cast<const NMITEMACTIVATE&>(header).ptAction;
         Raise(window.layout.window, {EventKind::DoubleClicked, role, 0, static_cast<int>(point.x),
                                      static_cast<int>(point.y)});
@@ -194,9 +194,6 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             if (window != nullptr && !window->keepOpen) {
                 DestroyWindow(number);
             }
-            return 0;
-        case kShowAppendedRows:
-            ShowAllAppendedRows(*window);
             return 0;
         default:
             return DefWindowProcA(hwnd, message, wParam, lParam);
@@ -425,7 +422,7 @@ HWND MakeControl(const Win32Window& window, const ControlLayout& layout, HWND pa
             style |= SS_NOPREFIX | WS_CLIPSIBLINGS |
                      ((layout.style & kCentredText) ? SS_CENTER : SS_LEFT);
             break;
-        case ControlKind::ReportView:
+        case ControlKind::Grid:
             windowClass = WC_LISTVIEWA;
             style |=
                 LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_NOSORTHEADER | WS_CLIPSIBLINGS;
@@ -433,7 +430,7 @@ HWND MakeControl(const Win32Window& window, const ControlLayout& layout, HWND pa
             break;
     }
     const HWND hwnd = CreateWindowExA(
-        extended, windowClass, layout.kind == ControlKind::ReportView ? "" : layout.text, style,
+        extended, windowClass, layout.kind == ControlKind::Grid ? "" : layout.text, style,
         layout.left, layout.top, layout.width, height, parent,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + layout.role)), Instance(),
         nullptr);
@@ -445,7 +442,7 @@ HWND MakeControl(const Win32Window& window, const ControlLayout& layout, HWND pa
             SendMessageA(hwnd, EM_SETLIMITTEXT, 0, 0);  // no limit on the text
             SetWindowSubclass(hwnd, EditProc, 0, layout.style);
             break;
-        case ControlKind::ReportView:
+        case ControlKind::Grid:
             SetUpGrid(window.hwnd, hwnd, *grid);
             break;
         default:
@@ -564,6 +561,56 @@ void Dispatch(MSG& message) {
     DispatchMessageA(&message);
 }
 
+// Runs one piece of the idle work of the open windows, which take turns;
+// false when no window has any. A work that runs a loop of its own (a dialog,
+// a message box) is not run again inside it.
+bool RunIdleWork() {
+    static bool running = false;
+    if (running) {
+        return false;
+    }
+    auto& windows = Sys().windows;
+    const auto has = [](const auto& entry) { return entry.second.idleWork != nullptr; };
+    auto next = std::find_if(windows.upper_bound(Sys().lastIdleWindow), windows.end(), has);
+    if (next == windows.end()) {
+        next = std::find_if(windows.begin(), windows.end(), has);
+        if (next == windows.end()) {
+            return false;
+        }
+    }
+    const int number = next->first;
+    bool (*const work)() = next->second.idleWork;
+    const unsigned given = next->second.idleWorkSet;
+    Sys().lastIdleWindow = number;
+    // The work may open and close windows, its own too, or give another.
+    running = true;
+    const bool more = work();
+    running = false;
+    Win32Window* window = FindWindowState(number);
+    if (!more && window != nullptr && window->idleWorkSet == given) {
+        window->idleWork = nullptr;
+    }
+    return true;
+}
+
+// One turn of an event loop: the next message delivered, or, while none
+// waits, one piece of idle work done. What GetMessage returns: 0 once the
+// thread is told to quit, with the quit message in message, -1 on failure.
+BOOL NextTurn(MSG& message) {
+    BOOL got = PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);
+    if (got) {
+        got = message.message == WM_QUIT ? FALSE : TRUE;
+    } else if (RunIdleWork()) {
+        return TRUE;
+    } else {
+        got = GetMessageA(&message, nullptr, 0, 0);
+    }
+    if (got > 0) {
+        Dispatch(message);
+    }
+    return got;
+}
+
 int Clamp(int value, int low, int high) {
     return std::max(low, std::min(high, value));
 }
@@ -609,7 +656,7 @@ void OpenWindow(const WindowLayout& layout, WindowMode mode) {
     SetWindowLongPtrA(window.hwnd, GWLP_USERDATA, layout.window);
     for (const ControlLayout& control : layout.controls) {
         Win32Control made{control, nullptr, control.text, {}, {}, nullptr};
-        if (control.kind == ControlKind::ReportView) {
+        if (control.kind == ControlKind::Grid) {
             made.grid = std::make_unique<Grid>();
         }
         const HWND parent =
@@ -647,7 +694,6 @@ void OpenWindow(const WindowLayout& layout, WindowMode mode) {
     if (opened == nullptr) {
         return;
     }
-    ShowAllAppendedRows(*opened);
     if (mode == WindowMode::Dialog) {
         for (auto& [other, state] : Sys().windows) {
             if (other != number && IsWindowEnabled(state.hwnd)) {
@@ -665,14 +711,13 @@ void OpenWindow(const WindowLayout& layout, WindowMode mode) {
     OuterEvents outer = EnterNestedLoop();
     MSG message;
     while (FindWindowState(number) != nullptr) {
-        const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+        const BOOL got = NextTurn(message);
         if (got <= 0) {
             if (got == 0) {
                 PostQuitMessage(static_cast<int>(message.wParam));  // for the outer loop
             }
             break;
         }
-        Dispatch(message);
     }
     LeaveNestedLoop(std::move(outer));
 }
@@ -689,8 +734,18 @@ void KeepOpen(int window) {
 
 void RunMessageLoop() {
     MSG message;
-    while (!Sys().windows.empty() && GetMessageA(&message, nullptr, 0, 0) > 0) {
-        Dispatch(message);
+    while (!Sys().windows.empty()) {
+        if (NextTurn(message) <= 0) {
+            break;
+        }
+    }
+    win32::ReleaseClipboardOwner();
+}
+
+void RunWhenIdle(int window, bool (*work)()) {
+    if (Win32Window* state = FindWindowState(window)) {
+        state->idleWork = work;
+        ++state->idleWorkSet;
     }
 }
 
@@ -722,8 +777,8 @@ void SetPlace(Control control, Rect place) {
         SetFieldHeight(hwnd, height);
     }
     if (found != nullptr && found->grid) {
-        // The column header is a window of the list view's own, which the
-        // list view's repaint leaves out.
+        // The column header is a window of the grid's own, which the grid's
+        // repaint leaves out.
         RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     }
 }

@@ -1,4 +1,4 @@
-#include "table_editor/cell_search.h"
+#include "table/cell_search.h"
 
 #include <bit>
 #include <cstdint>
@@ -6,6 +6,7 @@
 
 #include "text/byte_text.h"
 
+namespace table {
 namespace {
 
 char Folded(char c) {
@@ -94,8 +95,7 @@ bool MatchesAt(std::string_view cell, std::size_t at, std::string_view needle) {
     return !needle.empty();
 }
 
-int FindInRow(const tk::RowCells& row, std::string_view needle, int first,
-              std::string_view* found) {
+int FindInRow(const RowCells& row, std::string_view needle, int first, std::string_view* found) {
     if (needle.empty() || first < 0 || first >= row.Count() ||
         needle.find(';') != std::string_view::npos) {
         return -1;
@@ -128,6 +128,19 @@ int FindInRow(const tk::RowCells& row, std::string_view needle, int first,
     }
 }
 
+int FindInRow(const RowStore& rows, int row, std::string_view needle, int first,
+              std::string_view* found) {
+    if (needle.empty()) {
+        return -1;
+    }
+    const std::string_view text = rows.Text(row);
+    if (NextCandidate(text.data(), text.data() + text.size(), FirstBytes(needle)) ==
+        text.data() + text.size()) {
+        return -1;
+    }
+    return FindInRow(rows.Cells(row), needle, first, found);
+}
+
 std::string ReplaceInCell(std::string_view cell, std::string_view needle,
                           std::string_view replacement) {
     std::string replaced;
@@ -147,3 +160,5 @@ std::string ReplaceInCell(std::string_view cell, std::string_view needle,
     replaced.append(cell, copied);
     return replaced;
 }
+
+}  // namespace table

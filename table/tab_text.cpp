@@ -1,4 +1,6 @@
-#include "table_editor/tab_text.h"
+#include "table/tab_text.h"
+
+namespace table {
 
 namespace {
 
@@ -13,6 +15,25 @@ bool NeedsQuotes(std::string_view cell) {
 }
 
 }  // namespace
+
+std::string TabText(const RowStore& rows, int firstColumn, int lastColumn) {
+    std::string text;
+    for (int row = 0; row < rows.Count(); ++row) {
+        const RowCells cells = rows.Cells(row);
+        if (row == 0) {
+            // The first row's size tells roughly how much the block takes.
+            text.reserve((cells.Text().size() + 2) * static_cast<std::size_t>(rows.Count()));
+        }
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            if (column > firstColumn) {
+                text += '\t';
+            }
+            AppendTabCell(text, column < cells.Count() ? cells.Cell(column) : std::string_view());
+        }
+        text += "\r\n";
+    }
+    return text;
+}
 
 void AppendTabCell(std::string& text, std::string_view cell) {
     if (!NeedsQuotes(cell)) {
@@ -99,3 +120,5 @@ std::vector<std::vector<std::string>> SplitTabText(std::string_view text, std::s
     }
     return rows;
 }
+
+}  // namespace table

@@ -8,8 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "table/row_store.h"
+
+namespace table {
+
 // Adds one cell to text, quoted where it needs to be.
 void AppendTabCell(std::string& text, std::string_view cell);
+
+// The cells of columns first to last of every row of rows as tab-separated text.
+std::string TabText(const RowStore& rows, int firstColumn, int lastColumn);
 
 // The rows of cells in text, as spreadsheets write it: rows end at CR LF, LF
 // or CR, and a line end after the last row makes no empty row. A cell that
@@ -21,3 +28,5 @@ void AppendTabCell(std::string& text, std::string_view cell);
 std::vector<std::vector<std::string>> SplitTabText(std::string_view text,
                                                    std::size_t maxRows = SIZE_MAX,
                                                    std::size_t maxColumns = SIZE_MAX);
+
+}  // namespace table

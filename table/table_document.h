@@ -1,0 +1,143 @@
+// TableDocument: one table as data, apart from any window that shows it. It
+// holds the header keys, the rows in file order, the facts of the file's
+// format, the changed-cell marks and the edit history. Every change goes
+// through it: it records the undo step, the marks and the unsaved state in
+// one place and tells its observer which cells or rows changed. The file is
+// read in pieces, so that the first rows can be shown before the rest is in.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+#include "table/edit_history.h"
+#include "table/row_store.h"
+
+namespace table {
+
+// What the file looked like, as its reading found it.
+struct TableFormat {
+    // The file held no byte at all.
+    bool empty = false;
+    // The header line gave no fields, so the columns were made for the rows.
+    bool headerWithoutFields = false;
+    enum class ByteOrderMark { None, Utf8, Utf16LittleEndian, Utf16BigEndian };
+    ByteOrderMark byteOrderMark = ByteOrderMark::None;
+    // The first line's end: "\r\n", "\n", or none in a file of one line.
+    std::string lineEnd;
+    // The last line ends with a line end.
+    bool finalLineEnd = false;
+    // The code page of the cells' bytes.
+    int codePage = 936;
+};
+
+// Told of every change, so that a view can draw it.
+class DocumentObserver {
+public:
+    virtual void CellsChanged(CellBlock block) = 0;
+    // Rows were put in, taken out or read.
+    virtual void RowsChanged() = 0;
+    // Columns were made for rows read (a header without fields).
+    virtual void ColumnsAdded() = 0;
+    // The table may have begun or ceased to differ from its file.
+    virtual void UnsavedChanged() = 0;
+
+protected:
+    ~DocumentObserver() = default;
+};
+
+struct NewText {
+    Cell cell;
+    std::string text;
+};
+
+// Where a step done or undone left its changes: the rows put in or the row
+// that took the place of the rows taken out, or the cells' block.
+struct StepPlace {
+    bool rows = false;
+    bool putIn = false;
+    int firstRow = 0;
+    int rowCount = 0;
+    CellBlock cells{};
+};
+
+class TableDocument {
+public:
+    void SetObserver(DocumentObserver* observer) { observer_ = observer; }
+
+    // Reading. Start forgets everything held and reads the header line; each
+    // ReadMore reads about bytes more of the file and returns whether some is
+    // left. A read error ends reading with the rows read so far.
+    void StartReading(platform::FileNumber file, std::size_t bytes);
+    bool ReadMore(std::size_t bytes);
+    void ReadToEnd();
+    bool ReadThrough() const { return reading_.file == 0; }
+    bool ReadFailed() const { return reading_.failed; }
+    // Forgets every row, column and step.
+    void Clear();
+
+    const RowStore& Rows() const { return rows_; }
+    int RowCount() const { return rows_.Count(); }
+    int ColumnCount() const { return rows_.Columns(); }
+    const std::vector<std::string>& ColumnKeys() const { return keys_; }
+    const TableFormat& Format() const { return format_; }
+    std::string_view CellText(int row, int column) const { return rows_.Cell(row, column); }
+    bool IsChanged(int row, int column) const { return rows_.SavedText(row, column) != nullptr; }
+
+    // Gives the cells their new texts as one step; cells outside the table or
+    // whose text stays are no part of it, and a step that changes nothing is
+    // none.
+    void EditCells(std::span<const NewText> texts);
+    // The same for cells inside the table whose texts before and after are
+    // known and differ, as a replacement finds them.
+    void EditKnownCells(std::vector<CellEdit> edits);
+    // Puts rows in or takes them out as one step, as rows says.
+    void EditRows(RowChange rows);
+    // Undoes the latest step or redoes the latest undone one; where its
+    // changes lie, or nothing when there was no step.
+    std::optional<StepPlace> Undo();
+    std::optional<StepPlace> Redo();
+    bool CanUndo() const { return history_.CanUndo(); }
+    bool CanRedo() const { return history_.CanRedo(); }
+
+    // Whether the table differs from its file as last loaded or saved: a cell
+    // changed, or rows put in or taken out.
+    bool HasChanges() const;
+    bool RowsDifferFromFile() const { return history_.RowsDifferFromFile(); }
+    // The table and its file agree now, as after a save: no mark, no change.
+    void MarkSaved();
+    // A save wrote the file: it is no longer empty unless nothing was written.
+    void SetFileEmpty(bool empty) { format_.empty = empty; }
+
+private:
+    struct Reading {
+        platform::FileNumber file = 0;
+        std::size_t lineStart = 0;   // the first byte of the line being read
+        std::size_t scanned = 0;     // bytes of it looked at for its end
+        std::size_t fieldStart = 0;  // the byte after its last separator found
+        std::uint32_t separators = 0;
+        bool headerRead = false;
+        bool failed = false;
+    };
+    // Takes the complete lines read so far; at the end, the rest too.
+    void TakeLines(bool atEnd);
+    void TakeLine(std::size_t begin, std::size_t end, bool lineEndFollows);
+    void StopReading();
+    void ApplyCells(const std::vector<CellEdit>& edits, bool toBefore);
+    StepPlace ApplyRows(RowChange& rows, bool undo);
+    StepPlace Replay(EditStep& step, bool undo);
+    void TellUnsaved();
+
+    RowStore rows_;
+    std::vector<std::string> keys_;
+    TableFormat format_;
+    EditHistory history_;
+    Reading reading_;
+    DocumentObserver* observer_ = nullptr;
+};
+
+}  // namespace table

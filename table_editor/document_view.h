@@ -1,0 +1,14 @@
+// TableGrid as a view of the table window's document: the grid asks it for
+// rows and cells as it draws, and it passes on every change of the document
+// to the grid and the window's title.
+#pragma once
+
+// Shows the document in TableGrid from now on, its columns titled.
+void ShowDocument();
+
+// The title starts with "*" exactly while the table differs from its file.
+void ShowChangesInTitle();
+
+// Reads the rest of the table file, if the window has not yet, so that a
+// command sees the whole table.
+void ReadWholeTable();
