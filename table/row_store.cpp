@@ -34,6 +34,14 @@ std::string_view RowCells::Cell(int field) const {
     return text_.substr(begin, End(field) - begin);
 }
 
+void* AllocateLargeBlock(std::size_t bytes) {
+    return platform::AllocateFileMemory(bytes);
+}
+
+void FreeLargeBlock(void* memory, std::size_t bytes) {
+    platform::FreeFileMemory(static_cast<char*>(memory), bytes);
+}
+
 FileBytes::~FileBytes() {
     platform::FreeFileMemory(data_, capacity_);
 }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -80,6 +81,24 @@ struct OwnRow {
     SavedTexts saved;
 };
 
+// Blocks of this size and more come from the system in large pages.
+constexpr std::size_t kLargeRowBlock = std::size_t{8} << 20;
+void* AllocateLargeBlock(std::size_t bytes);
+void FreeLargeBlock(void* memory, std::size_t bytes);
+
+// Memory for many rows: a block of a million rows takes large pages from the
+// system, as the file's bytes do, so that filling it costs few page faults.
+template <typename T>
+struct RowAllocator {
+    using value_type = T;
+    RowAllocator() = default;
+    template <typename U>
+    RowAllocator(const RowAllocator<U>&) {}
+    T* allocate(std::size_t count);
+    void deallocate(T* memory, std::size_t count);
+    friend bool operator==(const RowAllocator&, const RowAllocator&) { return true; }
+};
+
 class RowStore {
 public:
     // A row as the store keeps it; moved in and out whole, never copied.
@@ -89,7 +108,7 @@ public:
         std::uint32_t fields = 0;  // the line's field count
         std::unique_ptr<OwnRow> own;
     };
-    using Rows = std::vector<Row>;
+    using Rows = std::vector<Row, RowAllocator<Row>>;
 
     RowStore();
     ~RowStore();
@@ -174,5 +193,28 @@ private:
     mutable const Row* splitRow_ = nullptr;
     mutable std::vector<std::uint32_t> splitEnds_;
 };
+
+template <typename T>
+T* RowAllocator<T>::allocate(std::size_t count) {
+    const std::size_t bytes = count * sizeof(T);
+    if (bytes < kLargeRowBlock) {
+        return std::allocator<T>().allocate(count);
+    }
+    void* memory = AllocateLargeBlock(bytes);
+    if (memory == nullptr) {
+        throw std::bad_alloc();
+    }
+    return static_cast<T*>(memory);
+}
+
+template <typename T>
+void RowAllocator<T>::deallocate(T* memory, std::size_t count) {
+    const std::size_t bytes = count * sizeof(T);
+    if (bytes < kLargeRowBlock) {
+        std::allocator<T>().deallocate(memory, count);
+    } else {
+        FreeLargeBlock(memory, bytes);
+    }
+}
 
 }  // namespace table

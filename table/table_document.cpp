@@ -16,9 +16,11 @@ constexpr std::size_t kReadPiece = 1 << 20;
 // Calls found(position) for each ";" and line feed of text from from on that
 // starts a character, text being read character by character from its start:
 // the byte right after a byte below 0x80 always does, one after bytes of 0x80
-// and above when those are even in number.
-template <typename Found>
-void ForEachLineMark(std::string_view text, std::size_t from, Found found) {
+// and above when those are even in number. Separators alone in a word of
+// eight bytes, each right after a byte below 0x80 as most are, go to
+// separators(count, last position) together.
+template <typename Found, typename Separators>
+void ForEachLineMark(std::string_view text, std::size_t from, Found found, Separators separators) {
     constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
     constexpr std::uint64_t kSemicolons = 0x0101010101010101ULL * ';';
     constexpr std::uint64_t kLineFeeds = 0x0101010101010101ULL * '\n';
@@ -29,15 +31,26 @@ void ForEachLineMark(std::string_view text, std::size_t from, Found found) {
         std::memcpy(&word, text.data() + at, sizeof word);
         const std::uint64_t high = word & kHighs;
         const std::uint64_t afterHigh = (high << 8) | highBefore;
-        for (std::uint64_t marks = EqualBytes(word, kSemicolons) | EqualBytes(word, kLineFeeds);
-             marks != 0; marks &= marks - 1) {
+        highBefore = high >> 56;
+        const std::uint64_t semicolons = EqualBytes(word, kSemicolons);
+        const std::uint64_t lineFeeds = EqualBytes(word, kLineFeeds);
+        if ((semicolons | lineFeeds) == 0) {
+            continue;
+        }
+        if (lineFeeds == 0 && (semicolons & afterHigh) == 0) {
+            const auto last = static_cast<std::size_t>((63 - std::countl_zero(semicolons)) / 8);
+            // One high bit in each byte found: their count gathered in the top byte.
+            const auto count = static_cast<int>(((semicolons >> 7) * 0x0101010101010101ULL) >> 56);
+            separators(count, at + last);
+            continue;
+        }
+        for (std::uint64_t marks = semicolons | lineFeeds; marks != 0; marks &= marks - 1) {
             const std::uint64_t bit = marks & -marks;
             const std::size_t position = at + static_cast<std::size_t>(std::countr_zero(bit) / 8);
             if ((afterHigh & bit) == 0 || StartsCharacter(text, position)) {
                 found(position);
             }
         }
-        highBefore = high >> 56;
     }
     for (; at < text.size(); ++at) {
         if ((text[at] == ';' || text[at] == '\n') && StartsCharacter(text, at)) {
@@ -151,17 +164,23 @@ void TableDocument::TakeLines(bool atEnd) {
     const std::string_view buffer = rows_.Bytes().View();
     // One pass over the bytes finds both the line ends and the separators
     // that start a character, eight bytes a step.
-    ForEachLineMark(buffer, reading_.lineStart + reading_.scanned, [&](std::size_t at) {
-        if (buffer[at] == ';') {
-            ++reading_.separators;
+    ForEachLineMark(
+        buffer, reading_.lineStart + reading_.scanned,
+        [&](std::size_t at) {
+            if (buffer[at] == ';') {
+                ++reading_.separators;
+                reading_.fieldStart = at + 1;
+                return;
+            }
+            TakeLine(reading_.lineStart, at, true);
+            reading_.lineStart = at + 1;
             reading_.fieldStart = at + 1;
-            return;
-        }
-        TakeLine(reading_.lineStart, at, true);
-        reading_.lineStart = at + 1;
-        reading_.fieldStart = at + 1;
-        reading_.separators = 0;
-    });
+            reading_.separators = 0;
+        },
+        [&](int count, std::size_t last) {
+            reading_.separators += static_cast<std::uint32_t>(count);
+            reading_.fieldStart = last + 1;
+        });
     reading_.scanned = buffer.size() - reading_.lineStart;
     if (atEnd && (reading_.lineStart < buffer.size() || !reading_.headerRead)) {
         // The rest of the file is the last line.

@@ -75,6 +75,8 @@ public:
     void StartReading(platform::FileNumber file, std::size_t bytes);
     bool ReadMore(std::size_t bytes);
     void ReadToEnd();
+    // Reads no more: the rows read so far stay, as before a file is closed.
+    void StopReading();
     bool ReadThrough() const { return reading_.file == 0; }
     bool ReadFailed() const { return reading_.failed; }
     // Forgets every row, column and step.
@@ -126,7 +128,6 @@ private:
     // Takes the complete lines read so far; at the end, the rest too.
     void TakeLines(bool atEnd);
     void TakeLine(std::size_t begin, std::size_t end, bool lineEndFollows);
-    void StopReading();
     void ApplyCells(const std::vector<CellEdit>& edits, bool toBefore);
     StepPlace ApplyRows(RowChange& rows, bool undo);
     StepPlace Replay(EditStep& step, bool undo);

@@ -53,6 +53,7 @@ void ChooseTableFile() {
     }
     table.chosenPath = path;
     // The file chosen before is of no further use.
+    Document().StopReading();
     CloseFile(table.tableFile);
     table.tableLoaded = false;
     table.tablePath = path;
