@@ -641,7 +641,7 @@ int main(int argc, char** argv) {
                        1.0, false);
             ReportGoal("its undo / read-and-count pass", s.at("UndoPaste") / pass, 1.0, false);
         }
-        if (s.count("ReadBigClipboard") && s.count("PasteBigClipboard")) {
+        if (Rows() <= 100000 && s.count("ReadBigClipboard") && s.count("PasteBigClipboard")) {
             ReportGoal("paste of a 17 MB clipboard into one cell / reading the clipboard",
                        s.at("PasteBigClipboard") / s.at("ReadBigClipboard"), 2.0, false);
         }

@@ -82,7 +82,7 @@ struct OwnRow {
 };
 
 // Blocks of this size and more come from the system in large pages.
-constexpr std::size_t kLargeRowBlock = std::size_t{8} << 20;
+constexpr std::size_t kLargeRowBlock = std::size_t{1} << 20;
 void* AllocateLargeBlock(std::size_t bytes);
 void FreeLargeBlock(void* memory, std::size_t bytes);
 

@@ -145,7 +145,7 @@ bool TableDocument::ReadMore(std::size_t bytes) {
             observer_->ColumnsAdded();
         }
         if (RowCount() != rowsBefore) {
-            observer_->RowsChanged();
+            observer_->RowsRead();
         }
     }
     return !atEnd && !reading_.failed;

@@ -39,8 +39,10 @@ struct TableFormat {
 class DocumentObserver {
 public:
     virtual void CellsChanged(CellBlock block) = 0;
-    // Rows were put in, taken out or read.
+    // Rows were put in or taken out.
     virtual void RowsChanged() = 0;
+    // Rows were read below the last: the rows before stay as they were.
+    virtual void RowsRead() { RowsChanged(); }
     // Columns were made for rows read (a header without fields).
     virtual void ColumnsAdded() = 0;
     // The table may have begun or ceased to differ from its file.

@@ -11,7 +11,10 @@ constexpr int kColumnWidth = 70;
 
 // The bytes read while the window waits for the player, at each turn: about
 // a hundredth of a second's reading, so that a key is answered at once.
-constexpr std::size_t kReadPiece = std::size_t{4} << 20;
+constexpr std::size_t kReadPiece = std::size_t{16} << 20;
+// The grid is told of rows read every this many turns, and when reading
+// ends: taking rows in costs a grid about the same however many they are.
+constexpr int kTurnsPerShowing = 4;
 
 tk::Control Grid() {
     return TableControl(TableRole::TableGrid);
@@ -40,8 +43,12 @@ public:
         tk::CellsChanged(Grid(), {ToGrid(block.first), ToGrid(block.last)});
     }
     void RowsChanged() override { tk::RowsChanged(Grid()); }
+    void RowsRead() override { rowsWaiting = true; }
     void ColumnsAdded() override { AddColumns(); }
     void UnsavedChanged() override { ShowChangesInTitle(); }
+
+    bool rowsWaiting = false;
+    int turns = 0;
 };
 
 DocumentView& View() {
@@ -62,6 +69,9 @@ bool ReadNextPiece() {
     if (!more) {
         NoteReadFailure();
     }
+    if (!more || ++View().turns % kTurnsPerShowing == 0) {
+        ShowRowsRead();
+    }
     return more;
 }
 
@@ -70,6 +80,8 @@ bool ReadNextPiece() {
 void ShowDocument() {
     tk::RemoveAllColumns(Grid());
     AddColumns();
+    View().rowsWaiting = false;
+    View().turns = 0;
     Document().SetObserver(&View());
     tk::SetGridSource(Grid(), &View());
     tk::RowsChanged(Grid());
@@ -84,6 +96,14 @@ void ReadWholeTable() {
     if (!Document().ReadThrough()) {
         Document().ReadToEnd();
         NoteReadFailure();
+        ShowRowsRead();
+    }
+}
+
+void ShowRowsRead() {
+    if (View().rowsWaiting) {
+        View().rowsWaiting = false;
+        tk::RowsAdded(Grid());
     }
 }
 

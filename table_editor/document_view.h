@@ -12,3 +12,7 @@ void ShowChangesInTitle();
 // Reads the rest of the table file, if the window has not yet, so that a
 // command sees the whole table.
 void ReadWholeTable();
+
+// Tells the grid of the rows read since it was last told: before it is
+// asked to show a cell among them.
+void ShowRowsRead();

@@ -44,6 +44,7 @@ tk::CellBlock SelectedBlock() {
 }
 
 void SelectBlock(tk::Cell current, tk::Cell anchor) {
+    ShowRowsRead();
     TableWindowState& table = TableWindow();
     table.currentCell = Clamped(current);
     table.blockAnchor = Clamped(anchor);

@@ -204,6 +204,8 @@ void SetGridSource(Control grid, const GridSource* source);
 void CellsChanged(Control grid, CellBlock block);
 // Rows were put in or taken out: the grid asks for its rows again.
 void RowsChanged(Control grid);
+// Rows were added below the last: the rows the grid has stay as they were.
+void RowsAdded(Control grid);
 int RowCount(Control grid);
 // What the grid shows in a cell, as its source gives it.
 std::string CellText(Control grid, int row, int column);

@@ -244,7 +244,7 @@ std::size_t InLargePages(std::size_t size) {
 char* AllocateFileMemory(std::size_t size) {
     // A small file takes ordinary pages: a large one would be cleared whole
     // at its first byte.
-    if (size < 4 * kLargePage) {
+    if (size < kLargePage) {
         void* memory =
             mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         return memory == MAP_FAILED ? nullptr : static_cast<char*>(memory);
@@ -273,7 +273,7 @@ char* AllocateFileMemory(std::size_t size) {
 
 void FreeFileMemory(char* memory, std::size_t size) {
     if (memory != nullptr) {
-        munmap(memory, size < 4 * kLargePage ? size : InLargePages(size));
+        munmap(memory, size < kLargePage ? size : InLargePages(size));
     }
 }
 

@@ -380,6 +380,7 @@ void SetGridSource(Control grid, const GridSource* source) {
 // Nothing is drawn: the grid reads its source when asked what it shows.
 void CellsChanged(Control, CellBlock) {}
 void RowsChanged(Control) {}
+void RowsAdded(Control) {}
 
 int RowCount(Control grid) {
     const ControlState* state = FindGrid(grid);

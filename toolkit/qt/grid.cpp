@@ -86,15 +86,23 @@ public:
     void ReadRowsAgain() {
         const int count = source_ != nullptr ? std::max(0, source_->RowCount()) : 0;
         if (count > rows_) {
-            beginInsertRows({}, rows_, count - 1);
-            rows_ = count;
-            endInsertRows();
+            TakeRowsAdded();
         } else if (count < rows_) {
             beginRemoveRows({}, count, rows_ - 1);
             rows_ = count;
             endRemoveRows();
         }
         DrawAgain({{0, 0}, {rows_ - 1, ColumnTotal() - 1}});
+    }
+    // The rows below the last the grid has are taken in; those it has stay
+    // as they were and are not drawn again.
+    void TakeRowsAdded() {
+        const int count = source_ != nullptr ? std::max(0, source_->RowCount()) : 0;
+        if (count > rows_) {
+            beginInsertRows({}, rows_, count - 1);
+            rows_ = count;
+            endInsertRows();
+        }
     }
     // The cells of the block that the grid has are drawn again.
     void DrawAgain(CellBlock block) {
@@ -346,6 +354,12 @@ void CellsChanged(Control grid, CellBlock block) {
 void RowsChanged(Control grid) {
     if (GridModel* model = Model(GridView(grid))) {
         model->ReadRowsAgain();
+    }
+}
+
+void RowsAdded(Control grid) {
+    if (GridModel* model = Model(GridView(grid))) {
+        model->TakeRowsAdded();
     }
 }
 
