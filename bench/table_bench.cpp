@@ -649,10 +649,10 @@ int main(int argc, char** argv) {
             s.count("UndoDeleteRows")) {
             ReportGoal("find through every cell / read-and-count pass", s.at("FindNoMatch") / pass,
                        2.0, false);
-            ReportGoal("Replace all in 100,000 cells / read-and-count pass",
-                       s.at("ReplaceAll") / pass, 3.0, false);
-            ReportGoal("deleting 50,000 rows / read-and-count pass", s.at("DeleteRows") / pass, 2.0,
-                       false);
+            ReportGoal("Replace all in every row / read-and-count pass", s.at("ReplaceAll") / pass,
+                       3.0, false);
+            ReportGoal("deleting half the rows / read-and-count pass", s.at("DeleteRows") / pass,
+                       2.0, false);
             ReportGoal("its undo / read-and-count pass", s.at("UndoDeleteRows") / pass, 2.0, false);
         }
     }

@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/start_up.h"
@@ -1325,4 +1327,234 @@ TEST_F(GridOnWin32, TheEuroSignOfCodePage936IsRefusedWhereverItComesIn) {
     const std::string saved = folder.Read("data/genres1.txt");
     EXPECT_NE(saved.find("\r\nGenre2;578;5;1980;\r\nGenre3;3;5;1980;\r\n"), std::string::npos);
     EXPECT_EQ(saved.find('\x80'), std::string::npos);
+}
+
+// A key pressed on a push button runs the window's shortcut for it, and the
+// button goes on taking its own keys: right after a click on the save button,
+// Ctrl+Z on it undoes the edit and Ctrl+Y redoes it; Space still clicks it.
+TEST_F(GridOnWin32, AButtonRunsTheWindowsShortcutsAndStillTakesItsOwnKeys) {
+    using namespace TableRole;
+    const auto save = [] { return Handle(TableControl(TableSaveButton)); };
+    std::size_t shown = 0;
+    Script script(InGenresTable({
+        [&] {
+            ClickCell(3, 2);
+            return true;
+        },
+        [&] { return SelectedRow() == 3 && GetFocus() == Grid(); },
+        [&] {
+            PostMessageA(Grid(), WM_CHAR, '4', 0);
+            return true;
+        },
+        [&] { return IsWindowVisible(Editor()); },
+        [&] {
+            PostMessageA(Editor(), WM_CHAR, '2', 0);
+            Key(Editor(), VK_RETURN);
+            return true;
+        },
+        [&] { return Cell(3, 2) == "42"; },
+        [&] {
+            shown = tk::win32::RecordedMessageBoxes().size();
+            PostMessageA(save(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+            PostMessageA(save(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+            return true;
+        },
+        [&] { return tk::win32::RecordedMessageBoxes().size() > shown; },
+        [&] {
+            EXPECT_EQ(GetFocus(), save());
+            Hold({VK_CONTROL}, true);
+            Key(save(), 'Z');
+            return true;
+        },
+        [&] { return Cell(3, 2) == "5"; },
+        [&] {
+            EXPECT_EQ(GetFocus(), save());
+            Key(save(), 'Y');
+            return true;
+        },
+        [&] { return Cell(3, 2) == "42"; },
+        [&] {
+            Hold({VK_CONTROL}, false);
+            EXPECT_EQ(GetFocus(), save());
+            shown = tk::win32::RecordedMessageBoxes().size();
+            Key(save(), VK_SPACE);
+            return true;
+        },
+        [&] { return tk::win32::RecordedMessageBoxes().size() > shown; },
+        [&] {
+            EXPECT_EQ(tk::win32::RecordedMessageBoxes().back().text, ReadLanguageText("4"));
+            PostMessageA(Table(), WM_CLOSE, 0, 0);
+            return true;
+        },
+    }));
+    EXPECT_EQ(RunProgram(folder.ProgramFile()), 0);
+    EXPECT_TRUE(Script::Done());
+    Hold({VK_CONTROL}, false);
+    EXPECT_NE(folder.Read("data/genres1.txt").find("\r\nGenre3;3;42;1980;\r\n"), std::string::npos);
+}
+
+namespace {
+
+// A genres table of rows of 36 columns: "r<row>" and numbers, the last
+// number of each of the first wide rows followed by 40,000 more digits.
+std::string TableOfRows(int rows, int wideRows = 0) {
+    std::string table = "name";
+    table.reserve(static_cast<std::size_t>(rows) * 110 +
+                  static_cast<std::size_t>(wideRows) * 40'000 + 256);
+    for (int column = 1; column < 36; ++column) {
+        table += ";k" + std::to_string(column);
+    }
+    table += ";\r\n";
+    char field[16];
+    for (int row = 0; row < rows; ++row) {
+        table += 'r';
+        table.append(field, std::to_chars(field, field + sizeof field, row).ptr);
+        for (int column = 1; column < 36; ++column) {
+            table += ';';
+            table.append(field,
+                         std::to_chars(field, field + sizeof field, (row + column) % 100).ptr);
+        }
+        if (row < wideRows) {
+            table.append(40'000, '7');
+        }
+        table += ";\r\n";
+    }
+    return table;
+}
+
+}  // namespace
+
+// A million rows open with their first screen and the keys answering; the
+// end is reached by the keys, a cell there is edited and saved.
+TEST_F(GridOnWin32, AMillionRowsToTheEndAndBack) {
+    using namespace TableRole;
+    constexpr int kLast = 999'999;
+    std::string table = TableOfRows(1'000'000);
+    folder.Write("data/genres1.txt", table);
+    const auto current = [] { return TableWindow().currentCell; };
+    const auto lastCellInView = [] {
+        // Below the column titles, which lie in the client area's top.
+        RECT client{};
+        RECT titles{};
+        GetClientRect(Grid(), &client);
+        GetClientRect(reinterpret_cast<HWND>(SendMessageA(Grid(), LVM_GETHEADER, 0, 0)), &titles);
+        const RECT cell = CellRect(kLast, 35);
+        return cell.left >= 0 && cell.right <= client.right && cell.top >= titles.bottom &&
+               cell.bottom <= client.bottom;
+    };
+    std::size_t shown = 0;
+    Script script(InGenresTable({
+        [&] {
+            EXPECT_GT(tk::RowCount(TableControl(TableGrid)), 30);
+            ClickCell(1, 1);
+            return true;
+        },
+        [&] { return SelectedRow() == 1 && GetFocus() == Grid(); },
+        [&] {
+            Key(Grid(), VK_DOWN);
+            return true;
+        },
+        [&] { return SelectedRow() == 2; },
+        [&] {
+            EXPECT_EQ(current(), (tk::Cell{2, 1}));
+            Hold({VK_CONTROL}, true);
+            Key(Grid(), VK_END);
+            return true;
+        },
+        [&] { return SelectedRow() == kLast; },
+        [&] {
+            EXPECT_EQ(tk::RowCount(TableControl(TableGrid)), 1'000'000);
+            EXPECT_EQ(SendMessageA(Grid(), LVM_GETITEMCOUNT, 0, 0), 1'000'000);
+            EXPECT_EQ(current(), (tk::Cell{kLast, 35}));
+            EXPECT_TRUE(lastCellInView());
+            EXPECT_EQ(Cell(kLast, 0), "r999999");
+            Key(Grid(), VK_HOME);
+            return true;
+        },
+        [&] { return SelectedRow() == 0; },
+        [&] {
+            EXPECT_EQ(current(), (tk::Cell{0, 0}));
+            EXPECT_EQ(Cell(0, 0), "r0");
+            Key(Grid(), VK_END);
+            return true;
+        },
+        [&] { return SelectedRow() == kLast; },
+        [&] {
+            Hold({VK_CONTROL}, false);
+            PostMessageA(Grid(), WM_CHAR, 'Z', 0);
+            return true;
+        },
+        [&] { return IsWindowVisible(Editor()); },
+        [&] {
+            Key(Editor(), VK_RETURN);
+            return true;
+        },
+        [&] { return !IsWindowVisible(Editor()); },
+        [&] {
+            EXPECT_EQ(Cell(kLast, 35), "Z");
+            shown = tk::win32::RecordedMessageBoxes().size();
+            PostMessageA(Handle(TableControl(TableSaveButton)), BM_CLICK, 0, 0);
+            return true;
+        },
+        [&] { return tk::win32::RecordedMessageBoxes().size() > shown; },
+        [&] {
+            EXPECT_EQ(tk::win32::RecordedMessageBoxes().back().text, ReadLanguageText("4"));
+            PostMessageA(Table(), WM_CLOSE, 0, 0);
+            return true;
+        },
+    }));
+    EXPECT_EQ(RunProgram(folder.ProgramFile()), 0);
+    EXPECT_TRUE(Script::Done());
+    Hold({VK_CONTROL}, false);
+    // The last cell, between the row's last two ";".
+    const std::size_t end = table.size() - 3;
+    const std::size_t begin = table.rfind(';', end - 1) + 1;
+    table.replace(begin, end - begin, 1, 'Z');
+    EXPECT_TRUE(folder.Read("data/genres1.txt") == table) << "the file as saved";
+}
+
+// The rows read while the window waits for the player are all shown once the
+// reading has ended, with no key or click asking for them: the grid counts
+// them, its scroll bar reaches the last, and those that came into view (the
+// first wide rows fill less than a screen) are drawn.
+TEST_F(GridOnWin32, RowsReadWhileIdleAreAllShown) {
+    constexpr int kRows = 300'000;
+    folder.Write("data/genres1.txt", TableOfRows(kRows, 8));
+    // Whether the row's first cell shows text, as the grid last drew it: a
+    // pixel in it other than its background.
+    const auto textDrawn = [](int row) {
+        UpdateWindow(Grid());
+        const RECT cell = CellRect(row, 0);
+        const HDC dc = GetDC(Grid());
+        const COLORREF background = GetPixel(dc, cell.right - 3, (cell.top + cell.bottom) / 2);
+        bool drawn = false;
+        for (int y = cell.top + 2; y < cell.bottom - 2; ++y) {
+            for (int x = cell.left + 2; x < cell.right - 3; ++x) {
+                drawn = drawn || GetPixel(dc, x, y) != background;
+            }
+        }
+        ReleaseDC(Grid(), dc);
+        return drawn;
+    };
+    // The window is drawn as it opens, with the rows of the table's start,
+    // before the rest is read.
+    Script script(InGenresTable({
+        [&] { return SendMessageA(Grid(), LVM_GETITEMCOUNT, 0, 0) == kRows; },
+        [&] {
+            EXPECT_TRUE(Document().ReadThrough());
+            EXPECT_EQ(tk::RowCount(TableControl(TableRole::TableGrid)), kRows);
+            SCROLLINFO bar{};
+            bar.cbSize = sizeof bar;
+            bar.fMask = SIF_RANGE;
+            EXPECT_TRUE(GetScrollInfo(Grid(), SB_VERT, &bar));
+            EXPECT_EQ(bar.nMax, kRows - 1);
+            EXPECT_EQ(Cell(kRows - 1, 0), "r299999");
+            EXPECT_TRUE(textDrawn(0));
+            EXPECT_TRUE(textDrawn(12));
+            PostMessageA(Table(), WM_CLOSE, 0, 0);
+            return true;
+        },
+    }));
+    EXPECT_EQ(RunProgram(folder.ProgramFile()), 0);
+    EXPECT_TRUE(Script::Done());
 }

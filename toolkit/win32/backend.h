@@ -103,11 +103,15 @@ inline HWND HandleOf(Control control) {
 // Raises event for the control, with the control's role and window.
 void RaiseFrom(HWND control, Event event);
 
-// What grid.cpp offers the other files: the grid.
+// What grid.cpp offers the other files: the grid, and the keys as the program
+// names them.
 
 // Makes a new system control a grid: full-row selection, grid lines, and a
 // tip for each column title.
 void SetUpGrid(HWND window, HWND gridWindow, Grid& grid);
+// The program's code of a key as the system names it: the number pad's "+"
+// and "-" are the main keys'.
+int KeyCode(WPARAM key);
 // The modifier keys held now, as Modifier flags.
 unsigned HeldModifiers();
 // A cell's rectangle in the grid's client area; false when the grid has no

@@ -121,12 +121,6 @@ bool IsGridKey(WPARAM key) {
     }
 }
 
-// The program's code of a grid key: the number pad's "+" and "-" are the
-// main keys'.
-int GridKeyCode(WPARAM key) {
-    return key == VK_ADD ? key::kPlus : key == VK_SUBTRACT ? key::kMinus : static_cast<int>(key);
-}
-
 // A character typed on the grid, in the program's code page; false while it
 // is not complete or is a key rather than text (Ctrl with a letter, Enter). A
 // list view is a Unicode window: it gets UTF-16, a character beyond the first
@@ -177,15 +171,14 @@ LRESULT CALLBACK GridProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
     switch (message) {
         case WM_KEYDOWN:
             if (IsGridKey(wParam)) {
-                RaiseFrom(hwnd,
-                          {EventKind::KeyPressed, 0, GridKeyCode(wParam), 0, 0, HeldModifiers()});
+                RaiseFrom(hwnd, {EventKind::KeyPressed, 0, KeyCode(wParam), 0, 0, HeldModifiers()});
                 return 0;
             }
             break;
         case WM_KEYUP:
             if (IsGridKey(wParam)) {
                 RaiseFrom(hwnd,
-                          {EventKind::KeyReleased, 0, GridKeyCode(wParam), 0, 0, HeldModifiers()});
+                          {EventKind::KeyReleased, 0, KeyCode(wParam), 0, 0, HeldModifiers()});
                 return 0;
             }
             break;
@@ -248,6 +241,10 @@ bool CellRect(HWND gridWindow, Cell cell, RECT& rect) {
     rect = {cell.column == 0 ? LVIR_LABEL : LVIR_BOUNDS, cell.column, 0, 0};
     return SendMessageA(gridWindow, LVM_GETSUBITEMRECT, static_cast<WPARAM>(cell.row),
                         reinterpret_cast<LPARAM>(&rect)) != 0;
+}
+
+int KeyCode(WPARAM key) {
+    return key == VK_ADD ? key::kPlus : key == VK_SUBTRACT ? key::kMinus : static_cast<int>(key);
 }
 
 unsigned HeldModifiers() {
@@ -378,6 +375,27 @@ void CellsChanged(Control grid, CellBlock block) {
 void RowsChanged(Control grid) {
     if (const Win32Control* found = GridControl(grid)) {
         AskForRows(*found);
+    }
+}
+
+void RowsAdded(Control grid) {
+    const Win32Control* found = GridControl(grid);
+    if (found == nullptr) {
+        return;
+    }
+    Grid& state = *found->grid;
+    const int count = state.source != nullptr ? std::max(0, state.source->RowCount()) : 0;
+    if (count < state.rowCount) {
+        AskForRows(*found);
+        return;
+    }
+    // The control draws its scroll bar and those of the new rows that lie on
+    // screen. The rows it had stay as drawn: drawing the whole grid again
+    // would cost as much as the count itself at each piece of a big table.
+    if (count > state.rowCount) {
+        state.rowCount = count;
+        SendMessageA(found->hwnd, LVM_SETITEMCOUNT, static_cast<WPARAM>(count),
+                     LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
     }
 }
 

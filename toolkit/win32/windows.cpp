@@ -325,6 +325,20 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
     return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
+// A key pressed on a push button goes to the program first, so that the
+// window's shortcuts work while a button has the focus, then to the button,
+// which Space clicks. The program may have closed the window meanwhile.
+LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                            DWORD_PTR) {
+    if (message == WM_KEYDOWN) {
+        RaiseFrom(hwnd, {EventKind::KeyPressed, 0, KeyCode(wParam), 0, 0, HeldModifiers()});
+        if (!IsWindow(hwnd)) {
+            return 0;
+        }
+    }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
 void EnsureWindowClass() {
     static bool registered = false;
     if (registered) {
@@ -442,6 +456,9 @@ HWND MakeControl(const Win32Window& window, const ControlLayout& layout, HWND pa
             SendMessageA(hwnd, EM_SETLIMITTEXT, 0, 0);  // no limit on the text
             SetWindowSubclass(hwnd, EditProc, 0, layout.style);
             break;
+        case ControlKind::PushButton:
+            SetWindowSubclass(hwnd, ButtonProc, 0, 0);
+            break;
         case ControlKind::Grid:
             SetUpGrid(window.hwnd, hwnd, *grid);
             break;
@@ -509,16 +526,34 @@ void DestroyNow(int window) {
     }
 }
 
+bool IsPushButton(HWND hwnd) {
+    char name[16] = "";
+    GetClassNameA(hwnd, name, sizeof name);
+    const LONG_PTR style = GetWindowLongPtrA(hwnd, GWL_STYLE);
+    return lstrcmpiA(name, "Button") == 0 && (style & BS_TYPEMASK) == BS_PUSHBUTTON;
+}
+
 // The keys of a dialog: Tab moves the focus in the layout's order (the order
 // of tab stops, which the stacking of controls need not follow), Enter clicks
-// the push button that has the focus.
+// the push button that has the focus. On a push button both are raised first,
+// as its other keys are.
 bool DialogKey(const MSG& message) {
     if (message.message != WM_KEYDOWN || message.hwnd == nullptr) {
         return false;
     }
-    Win32Window* window = FindWindowState(WindowNumberOf(message.hwnd));
+    const int number = WindowNumberOf(message.hwnd);
+    Win32Window* window = FindWindowState(number);
     if (window == nullptr) {
         return false;
+    }
+    const bool dialogKey = message.wParam == VK_TAB || message.wParam == VK_RETURN;
+    if (dialogKey && IsPushButton(message.hwnd)) {
+        RaiseFrom(message.hwnd,
+                  {EventKind::KeyPressed, 0, KeyCode(message.wParam), 0, 0, HeldModifiers()});
+        window = FindWindowState(number);
+        if (window == nullptr || !IsWindow(message.hwnd)) {
+            return true;
+        }
     }
     if (message.wParam == VK_TAB) {
         // An edit box that keeps Tab for the program.
@@ -541,14 +576,9 @@ bool DialogKey(const MSG& message) {
         }
         return true;
     }
-    if (message.wParam == VK_RETURN) {
-        char name[16] = "";
-        GetClassNameA(message.hwnd, name, sizeof name);
-        const LONG_PTR style = GetWindowLongPtrA(message.hwnd, GWL_STYLE);
-        if (lstrcmpiA(name, "Button") == 0 && (style & BS_TYPEMASK) == BS_PUSHBUTTON) {
-            SendMessageA(message.hwnd, BM_CLICK, 0, 0);
-            return true;
-        }
+    if (message.wParam == VK_RETURN && IsPushButton(message.hwnd)) {
+        SendMessageA(message.hwnd, BM_CLICK, 0, 0);
+        return true;
     }
     return false;
 }
