@@ -3,6 +3,7 @@
 // byte-text rules that the targets check the program against.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -148,5 +150,35 @@ inline std::string ModelReplaceAll(std::string_view text, std::string_view find,
     }
     return result;
 }
+
+// A model's edit history as a tree: each step's parent and whether it puts
+// rows in or takes them out, and the step the table was last loaded or saved
+// at (0: none).
+struct ModelHistory {
+    std::map<int, std::pair<int, bool>> steps;
+    int savedAt = 0;
+
+    // Whether the way through the history from the state last loaded or
+    // saved to the state after step now (up from the one to where it meets
+    // the other's ancestors, down to the other) passes a step of rows.
+    bool RowsDifferFromFile(int now) const {
+        const auto up = [this](int step) {
+            std::vector<int> way;
+            for (; step != 0; step = steps.at(step).first) {
+                way.push_back(step);
+            }
+            return way;
+        };
+        std::vector<int> fromSaved = up(savedAt);
+        std::vector<int> fromNow = up(now);
+        while (!fromSaved.empty() && !fromNow.empty() && fromSaved.back() == fromNow.back()) {
+            fromSaved.pop_back();
+            fromNow.pop_back();
+        }
+        const auto changesRows = [this](int step) { return steps.at(step).second; };
+        return std::any_of(fromSaved.begin(), fromSaved.end(), changesRows) ||
+               std::any_of(fromNow.begin(), fromNow.end(), changesRows);
+    }
+};
 
 }  // namespace fuzz

@@ -141,8 +141,7 @@ struct Model {
     std::vector<Step> undo;
     std::vector<Step> redo;
     // The history as a tree: each step's parent and whether it changes rows.
-    std::map<int, std::pair<int, bool>> steps;
-    int savedAt = 0;
+    fuzz::ModelHistory history;
     int nextStep = 1;
 };
 
@@ -280,25 +279,8 @@ int CurrentStep() {
     return model.undo.empty() ? 0 : model.undo.back().id;
 }
 
-// Whether the way through the history from the state last loaded or saved
-// to the state now passes a step that puts rows in or takes them out.
 bool RowsDifferFromFile() {
-    const auto up = [](int step) {
-        std::vector<int> way;
-        for (; step != 0; step = model.steps.at(step).first) {
-            way.push_back(step);
-        }
-        return way;
-    };
-    std::vector<int> fromSaved = up(model.savedAt);
-    std::vector<int> fromNow = up(CurrentStep());
-    while (!fromSaved.empty() && !fromNow.empty() && fromSaved.back() == fromNow.back()) {
-        fromSaved.pop_back();
-        fromNow.pop_back();
-    }
-    const auto changesRows = [](int step) { return model.steps.at(step).second; };
-    return std::any_of(fromSaved.begin(), fromSaved.end(), changesRows) ||
-           std::any_of(fromNow.begin(), fromNow.end(), changesRows);
+    return model.history.RowsDifferFromFile(CurrentStep());
 }
 
 bool HasChanges() {
@@ -314,7 +296,7 @@ bool HasChanges() {
 
 void AddStep(Step step) {
     step.id = model.nextStep++;
-    model.steps[step.id] = {CurrentStep(), step.rows};
+    model.history.steps[step.id] = {CurrentStep(), step.rows};
     model.undo.push_back(std::move(step));
     model.redo.clear();
 }
@@ -677,7 +659,7 @@ void Save() {
             }
         }
     }
-    model.savedAt = CurrentStep();
+    model.history.savedAt = CurrentStep();
 }
 
 void PlayStep(Input& in) {

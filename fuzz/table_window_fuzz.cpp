@@ -35,6 +35,8 @@ namespace headless = tk::headless;
 namespace key = tk::key;
 using fuzz::Check;
 using fuzz::ModelCharLength;
+using fuzz::ModelFields;
+using fuzz::ModelLines;
 using namespace TableRole;
 using namespace std::string_view_literals;
 
@@ -176,21 +178,9 @@ std::vector<Content> ContentOf(const std::vector<Row>& rows) {
     return content;
 }
 
-// A line's fields: each ends at a ";" that is a character of its own, and the
-// text after the last one is a field only when there is some.
 std::vector<std::string> Fields(std::string_view line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (std::size_t at = 0; at < line.size(); at += ModelCharLength(line, at)) {
-        if (line[at] == ';') {
-            fields.emplace_back(line.substr(start, at - start));
-            start = at + 1;
-        }
-    }
-    if (start < line.size()) {
-        fields.emplace_back(line.substr(start));
-    }
-    return fields;
+    const std::vector<std::string_view> fields = ModelFields(line);
+    return {fields.begin(), fields.end()};
 }
 
 // Lines end at a line feed that is a character of its own, a CR before it
@@ -198,22 +188,7 @@ std::vector<std::string> Fields(std::string_view line) {
 // after the last line feed is a line when it holds anything. Lines without
 // fields are no rows. Without header fields the rows make the columns.
 Table ReadTable(std::string_view file) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t at = 0; at < file.size(); at += ModelCharLength(file, at)) {
-        if (file[at] == '\n') {
-            lines.push_back(file.substr(start, at - start));
-            start = at + 1;
-        }
-    }
-    if (start < file.size() || lines.empty()) {
-        lines.push_back(file.substr(start));
-    }
-    for (std::string_view& line : lines) {
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-    }
+    const std::vector<std::string_view> lines = ModelLines(file);
     Table table;
     table.keys = Fields(lines[0]);
     table.headerWithoutFields = table.keys.empty();
@@ -436,8 +411,7 @@ struct Model {
     // The history as a tree: each step's parent and whether it changes rows.
     // The rows differ from the file while the way from the state last loaded
     // or saved to the state now passes a step of rows.
-    std::map<int, std::pair<int, bool>> steps;
-    int savedAt = 0;
+    fuzz::ModelHistory history;
     int nextStep = 1;
 
     tk::Cell current{0, 0};
@@ -525,26 +499,8 @@ bool AnyCellMarked() {
     return false;
 }
 
-// Whether the way through the history from the state last loaded or saved
-// to the state now (up from the one to where it meets the other's ancestors,
-// down to the other) passes a step that puts rows in or takes them out.
 bool RowsDifferFromFile() {
-    const auto up = [](int step) {
-        std::vector<int> way;
-        for (; step != 0; step = model.steps.at(step).first) {
-            way.push_back(step);
-        }
-        return way;
-    };
-    std::vector<int> fromSaved = up(model.savedAt);
-    std::vector<int> fromNow = up(CurrentStep());
-    while (!fromSaved.empty() && !fromNow.empty() && fromSaved.back() == fromNow.back()) {
-        fromSaved.pop_back();
-        fromNow.pop_back();
-    }
-    const auto changesRows = [](int step) { return model.steps.at(step).second; };
-    return std::any_of(fromSaved.begin(), fromSaved.end(), changesRows) ||
-           std::any_of(fromNow.begin(), fromNow.end(), changesRows);
+    return model.history.RowsDifferFromFile(CurrentStep());
 }
 
 bool HasChanges() {
@@ -569,7 +525,7 @@ void MoveFocus(int role) {
 
 void AddStep(Step step) {
     step.id = model.nextStep++;
-    model.steps[step.id] = {CurrentStep(), step.rows};
+    model.history.steps[step.id] = {CurrentStep(), step.rows};
     model.undo.push_back(std::move(step));
     model.redo.clear();
 }
@@ -952,7 +908,7 @@ void ForgetChanges() {
             }
         }
     }
-    model.savedAt = CurrentStep();
+    model.history.savedAt = CurrentStep();
 }
 
 // Whether the save wrote the table.
