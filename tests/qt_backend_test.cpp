@@ -428,7 +428,7 @@ TEST_F(QtBackend, TableWindowFrameGridAndButtons) {
         EXPECT_EQ(table->findChild<QWidget*>("CellEditor")->height(), 20);
         EXPECT_TRUE(table->findChild<QWidget*>("TableSaveButton")->isEnabled());
 
-        // A report view: no sorting, no moving or clicking titles, whole rows selected.
+        // A grid: no sorting, no moving or clicking titles, whole rows selected.
         EXPECT_FALSE(grid->isSortingEnabled());
         EXPECT_FALSE(grid->horizontalHeader()->sectionsClickable());
         EXPECT_FALSE(grid->horizontalHeader()->sectionsMovable());
