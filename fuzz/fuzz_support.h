@@ -23,6 +23,72 @@
 
 namespace fuzz {
 
+// The fuzzer's input, taken a byte at a time; zero bytes past its end.
+class Input {
+public:
+    Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    bool Done() const { return at_ >= size_; }
+    unsigned Byte() { return at_ < size_ ? data_[at_++] : 0; }
+    int Below(int count) { return count <= 0 ? 0 : static_cast<int>(Byte() % unsigned(count)); }
+    template <std::size_t N>
+    std::string_view Pick(const std::string_view (&texts)[N]) {
+        return texts[Byte() % N];
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t at_ = 0;
+};
+
+// Pieces of the table file's fields: letters and digits, GBK characters, a
+// lone first byte of one, such a byte with the ";" that it takes as its second
+// byte, a character whose second byte is "A", a four-byte GB18030 character,
+// a first byte with a CR, a zero byte, and bytes the clipboard quotes.
+inline constexpr std::string_view kFilePieces[] = {"a",        "B",
+                                                   "7",        "x",
+                                                   "\xB6\xAF", "\xD7\xF7",
+                                                   "\xD2",     "\xD2;",
+                                                   "\x81\x41", " ",
+                                                   "\t",       "\"",
+                                                   "A",        "\x95\x30\x83\x36",
+                                                   "\xD2\r",   std::string_view("\0", 1)};
+
+// count pieces of a list, one after the other.
+template <std::size_t N>
+std::string Pieces(Input& in, const std::string_view (&pieces)[N], int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += in.Pick(pieces);
+    }
+    return text;
+}
+
+// A table file of up to six lines, mostly as the game writes them: fields
+// each followed by ";" and CR LF line ends; now and then a line without its
+// last ";", with a LF or no line end, or a blank one. Or no bytes at all.
+inline std::string TableFile(Input& in) {
+    const unsigned shape = in.Byte();
+    if (shape % 16 == 15) {
+        return {};
+    }
+    std::string file;
+    const unsigned lines = 1 + shape % 6;
+    for (unsigned line = 0; line < lines; ++line) {
+        const unsigned flags = in.Byte();
+        const unsigned fields = flags % 5;
+        for (unsigned field = 0; field < fields; ++field) {
+            file += Pieces(in, kFilePieces, in.Below(3));
+            if (field + 1 < fields || (flags & 0x08) == 0) {
+                file += ';';
+            }
+        }
+        const unsigned end = (flags >> 4) % 8;
+        file += end < 5 ? "\r\n" : end == 5 ? "\n" : end == 6 ? "" : "\r\n\r\n";
+    }
+    return file;
+}
+
 // Ends the run with a finding when a property does not hold.
 inline void Check(bool holds, const char* property) {
     if (!holds) {

@@ -25,41 +25,12 @@
 namespace {
 
 using fuzz::Check;
+using fuzz::Input;
+using fuzz::kFilePieces;
 using fuzz::ModelCharLength;
+using fuzz::Pieces;
+using fuzz::TableFile;
 using namespace std::string_view_literals;
-
-class Input {
-public:
-    Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    bool Done() const { return at_ >= size_; }
-    unsigned Byte() { return at_ < size_ ? data_[at_++] : 0; }
-    int Below(int count) { return count <= 0 ? 0 : static_cast<int>(Byte() % unsigned(count)); }
-    template <std::size_t N>
-    std::string_view Pick(const std::string_view (&texts)[N]) {
-        return texts[Byte() % N];
-    }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-};
-
-// Pieces of fields: letters and digits, GBK characters, a lone first byte of
-// one, such a byte with the ";" that it takes as its second byte, a character
-// whose second byte is "A", a four-byte GB18030 character, a first byte with
-// a CR, a zero byte, and bytes a clipboard would quote.
-const std::string_view kPieces[] = {
-    "a",        "B", "7",  "x",  "\xB6\xAF", "\xD7\xF7",         "\xD2",   "\xD2;",
-    "\x81\x41", " ", "\t", "\"", "A",        "\x95\x30\x83\x36", "\xD2\r", "\0"sv};
-
-std::string Pieces(Input& in, int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) {
-        text += in.Pick(kPieces);
-    }
-    return text;
-}
 
 // A cell's text as the window lets it in: no ";" and no line feed that is a
 // character of its own, which would split the field or the line.
@@ -72,31 +43,6 @@ std::string CellTextOf(std::string_view text) {
         }
     }
     return kept;
-}
-
-// A table file of up to six lines, mostly as the game writes them: fields
-// each followed by ";" and CR LF line ends; now and then a line without its
-// last ";", with a LF or no line end, or a blank one. Or no bytes at all.
-std::string TableFile(Input& in) {
-    const unsigned shape = in.Byte();
-    if (shape % 16 == 15) {
-        return {};
-    }
-    std::string file;
-    const unsigned lines = 1 + shape % 6;
-    for (unsigned line = 0; line < lines; ++line) {
-        const unsigned flags = in.Byte();
-        const unsigned fields = flags % 5;
-        for (unsigned field = 0; field < fields; ++field) {
-            file += Pieces(in, in.Below(3));
-            if (field + 1 < fields || (flags & 0x08) == 0) {
-                file += ';';
-            }
-        }
-        const unsigned end = (flags >> 4) % 8;
-        file += end < 5 ? "\r\n" : end == 5 ? "\n" : end == 6 ? "" : "\r\n\r\n";
-    }
-    return file;
 }
 
 // ---------------------------------------------------------------------------
@@ -485,7 +431,7 @@ std::vector<table::NewText> Block(Input& in, bool empty) {
     for (int r = 0; r < height; ++r) {
         for (int c = 0; c < width; ++c) {
             texts.push_back({{origin.row + r, origin.column + c},
-                             empty ? "" : CellTextOf(Pieces(in, in.Below(3)))});
+                             empty ? "" : CellTextOf(Pieces(in, kFilePieces, in.Below(3)))});
         }
     }
     return texts;
@@ -494,8 +440,8 @@ std::vector<table::NewText> Block(Input& in, bool empty) {
 // Replaces a piece in the cells of a block, as the find bar's replace all
 // does: the cells whose texts change, their texts before and after known.
 void Replace(Input& in) {
-    const std::string needle(in.Pick(kPieces));
-    const std::string replacement = Pieces(in, in.Below(3));
+    const std::string needle(in.Pick(kFilePieces));
+    const std::string replacement = Pieces(in, kFilePieces, in.Below(3));
     std::vector<table::CellEdit> edits;
     Step step;
     for (const table::NewText& text : Block(in, true)) {
@@ -668,7 +614,7 @@ void PlayStep(Input& in) {
         case 1:
         case 2: {
             const table::Cell cell{in.Below(Rows() + 2) - 1, in.Below(model.columns + 2) - 1};
-            EditCells({{cell, CellTextOf(Pieces(in, in.Below(4)))}});
+            EditCells({{cell, CellTextOf(Pieces(in, kFilePieces, in.Below(4)))}});
             break;
         }
         case 3:

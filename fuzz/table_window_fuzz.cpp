@@ -34,35 +34,18 @@ namespace {
 namespace headless = tk::headless;
 namespace key = tk::key;
 using fuzz::Check;
+using fuzz::Input;
+using fuzz::kFilePieces;
 using fuzz::ModelCharLength;
 using fuzz::ModelFields;
 using fuzz::ModelLines;
+using fuzz::Pieces;
+using fuzz::TableFile;
 using namespace TableRole;
 using namespace std::string_view_literals;
 
 // ---------------------------------------------------------------------------
 // The input
-
-class Input {
-public:
-    Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    bool Done() const { return at_ >= size_; }
-    unsigned Byte() { return at_ < size_ ? data_[at_++] : 0; }
-    unsigned Below(unsigned count) { return Byte() % count; }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-};
-
-// Pieces of the table file's fields: letters and digits, GBK characters, a
-// lone first byte of one, such a byte with the ";" that it takes as its second
-// byte, a character whose second byte is "A", a four-byte GB18030 character,
-// and bytes a cell may hold that the clipboard quotes.
-const std::string_view kFilePieces[] = {
-    "a",        "B", "7",  "x",  "\xB6\xAF", "\xD7\xF7",         "\xD2",   "\xD2;",
-    "\x81\x41", " ", "\t", "\"", "A",        "\x95\x30\x83\x36", "\xD2\r", "\0"sv};
 
 // What the player types: the same characters, and ";" and line breaks, which
 // no cell or find field takes.
@@ -76,40 +59,6 @@ const std::string_view kTypedPieces[] = {"a",        "B",        "7",    "x",   
 const std::string_view kClipboardPieces[] = {
     "a",  "B",  "7",  "x", "\xE5\x8A\xA8", "\xE4\xBD\x9C", "\xF0\x9F\x98\xB2", "\t", "\t", "\r\n",
     "\n", "\r", "\"", ";", "\xD2",         "\xE5\x8A"};
-
-template <std::size_t N>
-std::string Pieces(Input& in, const std::string_view (&pieces)[N], unsigned count) {
-    std::string text;
-    for (unsigned i = 0; i < count; ++i) {
-        text += pieces[in.Below(N)];
-    }
-    return text;
-}
-
-// A table file of up to six lines, mostly as the game writes them: fields
-// each followed by ";" and CR LF line ends; now and then a line without its
-// last ";", with a LF or no line end, or a blank one. Or no bytes at all.
-std::string TableFile(Input& in) {
-    const unsigned shape = in.Byte();
-    if (shape % 16 == 15) {
-        return {};
-    }
-    std::string file;
-    const unsigned lines = 1 + shape % 6;
-    for (unsigned line = 0; line < lines; ++line) {
-        const unsigned flags = in.Byte();
-        const unsigned fields = flags % 5;
-        for (unsigned field = 0; field < fields; ++field) {
-            file += Pieces(in, kFilePieces, in.Below(3));
-            if (field + 1 < fields || (flags & 0x08) == 0) {
-                file += ';';
-            }
-        }
-        const unsigned end = (flags >> 4) % 8;
-        file += end < 5 ? "\r\n" : end == 5 ? "\n" : end == 6 ? "" : "\r\n\r\n";
-    }
-    return file;
-}
 
 // ---------------------------------------------------------------------------
 // Telling the steps

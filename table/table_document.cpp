@@ -280,7 +280,7 @@ void TableDocument::EditRows(RowChange rows) {
     TellUnsaved();
 }
 
-void TableDocument::ApplyCells(const std::vector<CellEdit>& edits, bool toBefore) {
+CellBlock TableDocument::ApplyCells(const std::vector<CellEdit>& edits, bool toBefore) {
     CellBlock block{edits.front().cell, edits.front().cell};
     for (const CellEdit& edit : edits) {
         const auto [row, column] = edit.cell;
@@ -301,6 +301,7 @@ void TableDocument::ApplyCells(const std::vector<CellEdit>& edits, bool toBefore
     if (observer_ != nullptr) {
         observer_->CellsChanged(block);
     }
+    return block;
 }
 
 StepPlace TableDocument::ApplyRows(RowChange& rows, bool undo) {
@@ -327,15 +328,7 @@ StepPlace TableDocument::Replay(EditStep& step, bool undo) {
     if (step.ChangesRows()) {
         place = ApplyRows(step.rows, undo);
     } else {
-        ApplyCells(step.cells, undo);
-        place.cells = {step.cells.front().cell, step.cells.front().cell};
-        for (const CellEdit& edit : step.cells) {
-            CellBlock& block = place.cells;
-            block.first = {std::min(block.first.row, edit.cell.row),
-                           std::min(block.first.column, edit.cell.column)};
-            block.last = {std::max(block.last.row, edit.cell.row),
-                          std::max(block.last.column, edit.cell.column)};
-        }
+        place.cells = ApplyCells(step.cells, undo);
     }
     TellUnsaved();
     return place;

@@ -130,7 +130,8 @@ private:
     // Takes the complete lines read so far; at the end, the rest too.
     void TakeLines(bool atEnd);
     void TakeLine(std::size_t begin, std::size_t end, bool lineEndFollows);
-    void ApplyCells(const std::vector<CellEdit>& edits, bool toBefore);
+    // Gives the cells one of their texts; the block they lie in.
+    CellBlock ApplyCells(const std::vector<CellEdit>& edits, bool toBefore);
     StepPlace ApplyRows(RowChange& rows, bool undo);
     StepPlace Replay(EditStep& step, bool undo);
     void TellUnsaved();
