@@ -165,6 +165,12 @@ void GiveFocus(Control control);
 void SelectAllText(Control control);
 void PutCaretAtEnd(Control edit);
 
+// The characters an edit box takes: a typed or pasted character for which
+// holds (given one character of the program's text) is false is refused, as a
+// field refuses ";", with a beep. Null, the first state, takes every character.
+using CharacterRule = bool (*)(std::string_view character);
+void SetCharacterRule(Control edit, CharacterRule holds);
+
 // Drop-down lists. Setting the selection raises no event; -1 selects nothing.
 void AddItem(Control list, const std::string& text);
 void DeleteItem(Control list, int index);
