@@ -39,12 +39,29 @@ std::string DayStamp() {
     return DayStamp(platform::LocalDate());
 }
 
+std::string DayBackupFolder(const std::string& stamp) {
+    std::string folder = "\\toolsbak\\";
+    std::string earlier = folder;
+    folder.append(stamp);
+    earlier.append(platform::EarlierSystemName(stamp));
+    if (earlier != folder && !platform::PathExists(InProgramFolder(folder)) &&
+        platform::PathExists(InProgramFolder(earlier))) {
+        return earlier;
+    }
+    return folder;
+}
+
 void MakeDailyBackup() {
     // One stamp for the whole backup, so that a backup across midnight stays in one folder.
-    const std::string dayFolder = "toolsbak\\" + DayStamp();
-    if (platform::PathExists(InProgramFolder("\\" + dayFolder + "\\ini.txt"))) {
-        return;
+    const std::string stamp = DayStamp();
+    // The day's backup made by an earlier version counts under either name.
+    for (const std::string& name : {stamp, platform::EarlierSystemName(stamp)}) {
+        if (platform::PathExists(InProgramFolder("\\toolsbak\\" + name + "\\ini.txt"))) {
+            return;
+        }
     }
+    // Relative to the current folder, which is the program folder.
+    const std::string dayFolder = DayBackupFolder(stamp).substr(1);
     platform::MakeFolder("toolsbak\\");
     platform::MakeFolder("Brask Plus\\");
     platform::MakeFolder(dayFolder);

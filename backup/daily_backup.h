@@ -9,6 +9,12 @@
 std::string DayStamp(platform::Date date);
 std::string DayStamp();
 
+// The day's folder of toolsbak for stamp, as InProgramFolder takes it:
+// "\toolsbak\" stamp, or the folder of the name an earlier version gave it on
+// a system of another code page (platform::EarlierSystemName) when only that
+// one exists, so that a day keeps one folder whichever version made it.
+std::string DayBackupFolder(const std::string& stamp);
+
 // Copies the game's files into today's folder of toolsbak unless today's
 // backup exists, then says so.
 void MakeDailyBackup();

@@ -22,6 +22,9 @@
 //   ReplaceAll: Replace all of a text that 100,000 cells hold, one in each row.
 //   DeleteRows, UndoDeleteRows: Ctrl+"-" on 50,000 selected rows, and the
 //   Ctrl+Z that brings them back.
+//   DecideEncodingGbk, DecideEncodingUtf8: the rule that decides a table's
+//   encoding over the table's bytes, and over the same table in UTF-8, where
+//   it looks at every byte.
 //   Peak memory: two child processes, one showing the empty table window and
 //   one with the table loaded and saved; their peaks are compared.
 // Goals: the first screen within 0.5 times the pass on a million rows and
@@ -34,7 +37,9 @@
 // key on the big table within 2 times the small table's, that is, not waiting
 // on the table's size; the table's peak memory beyond the empty window's
 // under 1.5 times the file's size; the find within 2 times, Replace all within
-// 3 times, the deletion and its undo each within 2 times the pass.
+// 3 times, the deletion and its undo each within 2 times the pass; deciding
+// the encoding under 2 % of the whole table's opening, and at most one pass
+// over the bytes for a table in UTF-8.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -61,6 +66,7 @@
 #include "bench/goal_reporter.h"
 #include "platform/platform.h"
 #include "state/app_state.h"
+#include "table/table_encoding.h"
 #include "table_editor/column_keys.h"
 #include "table_editor/document_view.h"
 #include "table_editor/grid_cursor.h"
@@ -156,6 +162,34 @@ void ReadAndCountPass(benchmark::State& state) {
         benchmark::DoNotOptimize(semicolons);
         benchmark::DoNotOptimize(lines);
     }
+}
+
+// The table's bytes, and the same table in UTF-8, read once.
+const std::string& TableBytes(bool utf8) {
+    static std::string gbk;
+    static std::string unicode;
+    if (gbk.empty()) {
+        platform::ReadWholeFile(platform::ProgramPath(TablePath().string()), gbk);
+        unicode = platform::AnsiToUtf8(gbk);
+    }
+    return utf8 ? unicode : gbk;
+}
+
+// Deciding the encoding of the table as it is opened: a GBK table is known
+// within its first characters; a UTF-8 one takes one pass over its bytes.
+void DecideEncoding(benchmark::State& state, bool utf8) {
+    const std::string& bytes = TableBytes(utf8);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(table::DecideEncoding(bytes));
+    }
+}
+
+void DecideEncodingGbk(benchmark::State& state) {
+    DecideEncoding(state, false);
+}
+
+void DecideEncodingUtf8(benchmark::State& state) {
+    DecideEncoding(state, true);
 }
 
 // Opens the genres table in the table window and runs work once it is on
@@ -516,6 +550,8 @@ void SaveTableBench(benchmark::State& state) {
 }
 
 BENCHMARK(ReadAndCountPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(DecideEncodingGbk)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DecideEncodingUtf8)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenTable)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 BENCHMARK(OpenSmallTable)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 BENCHMARK(WholeTableReady)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
@@ -622,6 +658,13 @@ int main(int argc, char** argv) {
     if (s.count("ReadAndCountPass") && s.count("WholeTableReady")) {
         ReportGoal("whole table ready / read-and-count pass",
                    s.at("WholeTableReady") / s.at("ReadAndCountPass"), 2.0, false);
+    }
+    if (s.count("WholeTableReady") && s.count("ReadAndCountPass") && s.count("DecideEncodingGbk") &&
+        s.count("DecideEncodingUtf8")) {
+        ReportGoal("deciding the encoding, GBK / opening",
+                   s.at("DecideEncodingGbk") / s.at("WholeTableReady"), 0.02, true);
+        ReportGoal("deciding the encoding, UTF-8 / read-and-count pass",
+                   s.at("DecideEncodingUtf8") / s.at("ReadAndCountPass"), 1.0, false);
     }
     if (s.count("ArrowKeyWhileReading")) {
         ReportGoal("arrow key while reading / 50 ms", s.at("ArrowKeyWhileReading") / 0.050, 1.0,

@@ -19,6 +19,9 @@
 #include "platform/platform.h"
 #include "state/app_state.h"
 #include "table/table_document.h"
+#include "table/table_encoding.h"
+#include "table/table_file.h"
+#include "table/table_writing.h"
 #include "toolkit/headless/headless.h"
 
 namespace fuzz {
@@ -199,6 +202,220 @@ inline std::vector<std::string_view> ModelLines(std::string_view file) {
     return lines;
 }
 
+// ---------------------------------------------------------------------------
+// The encoding a table is read in, and the bytes a save writes
+
+// ASCII without a zero byte: the same in GBK and UTF-8, and no UTF-16.
+inline bool ModelPlain(std::string_view bytes) {
+    return std::none_of(bytes.begin(), bytes.end(),
+                        [](char c) { return c == '\0' || static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// Whether a file's first part may still be Unicode: a beginning of a
+// byte-order mark, a zero byte, or UTF-8 beyond ASCII as far as it goes.
+inline bool ModelMayBeUnicode(std::string_view first) {
+    for (const std::string_view mark : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"}) {
+        if (first.size() < mark.size() && mark.starts_with(first)) {
+            return true;
+        }
+    }
+    return !ModelPlain(first) &&
+           (first.find('\0') != std::string_view::npos || table::MayBeUtf8(first));
+}
+
+// The encoding a document ends up reading a file in when it reads its first
+// firstBytes bytes at once and the rest later. The rule decides on the whole
+// file when the first part may be Unicode (or is not GBK by the rule itself);
+// other first parts are GBK, but a plain ASCII one only until a later byte
+// other than plain ASCII comes, and then the whole file decides whether it
+// is UTF-8. A file whose conversion would not give its bytes back is GBK.
+inline table::TableEncoding ModelReadEncoding(std::string_view file,
+                                              std::size_t firstBytes = std::string_view::npos) {
+    using enum table::TableEncoding;
+    const std::string_view first = file.substr(0, std::min(firstBytes, file.size()));
+    table::TableEncoding encoding = Gbk;
+    if (table::DecideEncoding(first) != Gbk || ModelMayBeUnicode(first)) {
+        encoding = table::DecideEncoding(file);
+    } else if (ModelPlain(first) && table::DecideEncoding(file) == Utf8) {
+        encoding = Utf8;
+    }
+    std::string text;
+    return encoding == Gbk || table::DecodeTable(file, encoding, text) ? encoding : Gbk;
+}
+
+// The file's bytes as a document holds them once read in encoding: in the
+// program's text, a byte-order mark left out, unless the table is GBK.
+inline std::string ModelProgramText(std::string_view file, table::TableEncoding encoding) {
+    std::string text;
+    if (encoding == table::TableEncoding::Gbk || !table::DecodeTable(file, encoding, text)) {
+        return std::string(file);
+    }
+    return text;
+}
+
+// A table file's lines as its reading finds them, each a view of the file's
+// bytes without its line end: the header line, and the lines that hold fields,
+// which are the rows; and how the lines end.
+struct ModelFile {
+    std::string_view bytes;
+    std::string_view header;
+    std::vector<std::string_view> rows;
+    // The first line's end: "\r\n", "\n", or none in a file of one line.
+    std::string lineEnd;
+    // The file ends with a line end; or, without one, with a CR after its
+    // last line's bytes.
+    bool finalLineEnd = false;
+    bool finalCarriageReturn = false;
+};
+
+inline ModelFile ReadModelFile(std::string_view file) {
+    ModelFile model;
+    model.bytes = file;
+    const std::vector<std::string_view> lines = ModelLines(file);
+    std::size_t lineEnds = 0;
+    for (std::size_t at = 0; at < file.size(); at += ModelCharLength(file, at)) {
+        lineEnds += file[at] == '\n' ? 1 : 0;
+    }
+    model.finalLineEnd = lineEnds == lines.size();
+    // The last line's bytes, its CR left out, end where the file does.
+    const std::string_view last = lines.back();
+    model.finalCarriageReturn =
+        !model.finalLineEnd && last.data() + last.size() < file.data() + file.size();
+    if (lineEnds > 0) {
+        const std::string_view first = lines[0];
+        model.lineEnd =
+            file[static_cast<std::size_t>(first.data() - file.data()) + first.size()] == '\r'
+                ? "\r\n"
+                : "\n";
+    }
+    model.header = lines[0];
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (!ModelFields(lines[i]).empty()) {
+            model.rows.push_back(lines[i]);
+        }
+    }
+    return model;
+}
+
+// A field whose last character is a lone first byte of a two-byte character:
+// the ";" written after it would become its second byte.
+inline bool ModelEndsInCutCharacter(std::string_view field) {
+    std::size_t last = 0;
+    for (std::size_t at = 0; at < field.size(); at += ModelCharLength(field, at)) {
+        last = at;
+    }
+    return !field.empty() && last + 1 == field.size() &&
+           static_cast<unsigned char>(field[last]) >= 0x80;
+}
+
+// A row as a save finds it: one of the file's rows, never changed (its index
+// among them), or a row changed or put in (-1) with its fields, its empty
+// cells up to the columns included.
+struct ModelSavedRow {
+    int fileRow = -1;
+    std::vector<std::string> fields;
+};
+
+// The first field a save cannot write: its row (1 for the first) and column.
+struct ModelCut {
+    int row = -1;
+    int column = 0;
+};
+
+// What a save writes: its bytes, or nothing and the first field of a changed
+// or new row that cannot be written.
+struct ModelSaved {
+    std::string bytes;
+    ModelCut cut;
+    // A line never changed is not followed by its own line end from the file
+    // but by one the rule chooses, and reads back otherwise: a line ending in
+    // a lone first byte of a two-byte character (its own line end began with
+    // the CR that byte took) followed by a lone line feed, which that byte
+    // takes in turn, joining the line with the next; or a line ending in a CR
+    // (its own line end was CR LF after it) followed by a lone line feed or
+    // by the file's end, where the CR is taken for the line's end. The rule
+    // writes such a line so all the same.
+    bool readsBackOtherwise = false;
+};
+
+// The bytes a save writes, in GBK: the header line as read; each row never
+// changed as its line was read, each changed or new one as its fields with a
+// ";" after each. A line never changed followed by the row after it in the
+// file keeps the bytes between them as they were (its line end and the empty
+// lines after it); every other line ends with the file's first line end, or
+// CR LF in a file of one line. After the last line, the file's own end when
+// that line is the file's last row (or its header, for a file without rows);
+// else a line end when the file's last line had one, or when rows now follow
+// the single line of a file, else a CR when the file ended in one. Nothing
+// for a file that stays empty; nothing either, with the field in cut, when a
+// changed or new row has a field that ends in a cut character.
+inline ModelSaved ModelSave(const ModelFile& file, const std::vector<ModelSavedRow>& rows,
+                            bool staysEmpty) {
+    ModelSaved saved;
+    if (staysEmpty) {
+        return saved;
+    }
+    std::string& bytes = saved.bytes;
+    const std::string_view tableLineEnd =
+        file.lineEnd.empty() ? std::string_view("\r\n") : std::string_view(file.lineEnd);
+    const auto lineOf = [&file](int fileRow) {
+        return fileRow < 0 ? file.header : file.rows[static_cast<std::size_t>(fileRow)];
+    };
+    const auto offset = [&file](const char* at) {
+        return static_cast<std::size_t>(at - file.bytes.data());
+    };
+    // The file row the line written last was, -1 for the header; kNone after
+    // a changed or new row.
+    constexpr int kNone = -2;
+    int previous = -1;
+    // The rule's own end after the line written last: none, a lone CR or a
+    // line end.
+    const auto endLine = [&](std::string_view end) {
+        if (previous != kNone) {
+            const std::string_view line = lineOf(previous);
+            saved.readsBackOtherwise =
+                saved.readsBackOtherwise ||
+                (end.starts_with('\n') && ModelEndsInCutCharacter(line)) ||
+                ((end.empty() || end.starts_with('\n')) && line.ends_with('\r'));
+        }
+        bytes.append(end);
+    };
+    bytes.append(file.header);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const ModelSavedRow& row = rows[r];
+        if (row.fileRow >= 0 && previous != kNone && row.fileRow == previous + 1) {
+            const std::string_view before = lineOf(previous);
+            const std::size_t from = offset(before.data()) + before.size();
+            bytes.append(file.bytes.substr(from, offset(lineOf(row.fileRow).data()) - from));
+        } else {
+            endLine(tableLineEnd);
+        }
+        if (row.fileRow >= 0) {
+            bytes.append(lineOf(row.fileRow));
+            previous = row.fileRow;
+            continue;
+        }
+        for (std::size_t f = 0; f < row.fields.size(); ++f) {
+            if (ModelEndsInCutCharacter(row.fields[f])) {
+                saved.cut = {static_cast<int>(r) + 1, static_cast<int>(f) + 1};
+                saved.bytes.clear();
+                return saved;
+            }
+            bytes.append(row.fields[f]).push_back(';');
+        }
+        previous = kNone;
+    }
+    if (previous != kNone && previous + 1 == static_cast<int>(file.rows.size())) {
+        const std::string_view last = lineOf(previous);
+        bytes.append(file.bytes.substr(offset(last.data()) + last.size()));
+    } else if (file.finalLineEnd || (file.lineEnd.empty() && !rows.empty())) {
+        endLine(tableLineEnd);
+    } else {
+        endLine(file.finalCarriageReturn ? "\r" : "");
+    }
+    return saved;
+}
+
 // Replaces every find that starts a character, left to right, exactly.
 inline std::string ModelReplaceAll(std::string_view text, std::string_view find,
                                    std::string_view replacement) {
@@ -246,5 +463,17 @@ struct ModelHistory {
                std::any_of(fromNow.begin(), fromNow.end(), changesRows);
     }
 };
+
+// A document holding a table as it was read from bytes, written into a file
+// of its own: those bytes again.
+inline void CheckWrittenUnchanged(const table::TableDocument& document, std::string_view bytes) {
+    WriteFile("unchanged.txt", "");
+    const FileNumber file = OpenForUpdate(ProgramFolder() + "\\unchanged.txt");
+    Check(file != 0, "the file to write opens");
+    table::CutCell cut;
+    Check(table::WriteTable(document, file, cut), "a table as read is written");
+    CloseFile(file);
+    Check(ReadFile("unchanged.txt") == bytes, "a table as read is written back byte for byte");
+}
 
 }  // namespace fuzz

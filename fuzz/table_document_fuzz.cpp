@@ -53,6 +53,9 @@ using Fields = std::vector<std::string>;
 struct Row {
     Fields fields;  // as the row holds them: its cells, then its fields beyond the columns
     Fields base;    // each cell's text at the last load or save
+    // The file's row it is, never changed since it was read (a copy of it
+    // too); -1 once a cell of it was changed, and for a row put in empty.
+    int fileRow = -1;
 };
 
 struct CellChange {
@@ -74,6 +77,7 @@ struct Step {
 struct Model {
     // The file as read in one go.
     std::string loadedBytes;
+    fuzz::ModelFile file;  // its lines, views of loadedBytes
     Fields fileKeys;
     bool headerWithoutFields = false;
     std::vector<Fields> fileRows;
@@ -151,6 +155,7 @@ void WidenBases() {
 void LoadModel(std::string_view file) {
     model = Model{};
     model.loadedBytes = file;
+    model.file = fuzz::ReadModelFile(model.loadedBytes);
     model.fileEmpty = file.empty();
     const std::vector<std::string_view> lines = fuzz::ModelLines(file);
     for (const std::string_view key : fuzz::ModelFields(lines[0])) {
@@ -163,30 +168,6 @@ void LoadModel(std::string_view file) {
             model.fileRows.emplace_back(fields.begin(), fields.end());
         }
     }
-}
-
-// The file as a save would write the table it holds, empty for no bytes.
-std::string LoadedWrittenForm() {
-    if (model.loadedBytes.empty()) {
-        return {};
-    }
-    std::size_t columns = model.fileKeys.size();
-    for (const Fields& fields : model.fileRows) {
-        columns = model.headerWithoutFields ? std::max(columns, fields.size()) : columns;
-    }
-    std::string bytes;
-    for (const std::string& key : model.fileKeys) {
-        bytes.append(key).push_back(';');
-    }
-    bytes += "\r\n";
-    for (Fields fields : model.fileRows) {
-        fields.resize(std::max(fields.size(), columns));
-        for (const std::string& field : fields) {
-            bytes.append(field).push_back(';');
-        }
-        bytes += "\r\n";
-    }
-    return bytes;
 }
 
 // Takes the rows the document has read since the model last looked: they
@@ -204,13 +185,14 @@ void TakeRowsRead(const table::TableDocument& document) {
     Check(read == 0 || model.columns > 0 || model.headerWithoutFields,
           "the header is read before the rows");
     for (int i = 0; i < read; ++i) {
+        const int fileRow = static_cast<int>(model.rowsRead);
         const Fields& fields = model.fileRows[model.rowsRead++];
         if (model.headerWithoutFields && static_cast<int>(fields.size()) > model.columns) {
             model.columns = static_cast<int>(fields.size());
             model.keys.assign(fields.size(), "");
             WidenBases();
         }
-        Row row{fields, {}};
+        Row row{fields, {}, fileRow};
         row.base = CellsOf(row);
         model.rows.push_back(std::move(row));
     }
@@ -247,8 +229,12 @@ void AddStep(Step step) {
     model.redo.clear();
 }
 
+// A cell given a text, done or undone: its row holds its fields itself from
+// then on, and is written as a changed row.
 void SetCell(table::Cell cell, const std::string& text) {
-    Fields& fields = model.rows[static_cast<std::size_t>(cell.row)].fields;
+    Row& row = model.rows[static_cast<std::size_t>(cell.row)];
+    row.fileRow = -1;
+    Fields& fields = row.fields;
     if (fields.size() <= static_cast<std::size_t>(cell.column)) {
         fields.resize(static_cast<std::size_t>(cell.column) + 1);
     }
@@ -517,46 +503,30 @@ void UndoOrRedo(bool undo) {
     Check(SamePlace(place, Replay(undo)), "a step undone or redone says where its changes lie");
 }
 
-// Whether a field would not read back the same with a ";" written after it:
-// its last character is a lone first byte of a two-byte character.
-bool EndsInCutCharacter(std::string_view field) {
-    std::size_t last = 0;
-    for (std::size_t at = 0; at < field.size(); at += ModelCharLength(field, at)) {
-        last = at;
+// What a save writes by the table rule: its bytes, or the first field of a
+// changed or new row that cannot be written.
+fuzz::ModelSaved SavedBytes() {
+    std::vector<fuzz::ModelSavedRow> rows;
+    for (const Row& row : model.rows) {
+        rows.push_back(row.fileRow >= 0 ? fuzz::ModelSavedRow{row.fileRow, {}}
+                                        : fuzz::ModelSavedRow{-1, Written(row)});
     }
-    return !field.empty() && last + 1 == field.size() &&
-           static_cast<unsigned char>(field[last]) >= 0x80;
+    return fuzz::ModelSave(model.file, rows,
+                           model.fileEmpty && model.headerWithoutFields && model.rows.empty());
 }
 
-// The bytes a save writes: the header keys (none for a header that had no
-// fields), then each row's fields, every field followed by ";", each line by
-// CR LF; nothing for an empty file still without rows. Or the first field
-// that cannot be written.
-std::string SavedBytes(table::CutCell& cut) {
-    if (model.fileEmpty && model.headerWithoutFields && model.rows.empty()) {
-        return {};
+// Whether the table is its file's rows as read, none changed: saved, it is
+// the file's bytes.
+bool AsRead() {
+    if (model.rows.size() != model.fileRows.size()) {
+        return false;
     }
-    std::string bytes;
-    const auto add = [&bytes, &cut](const Fields& fields, int row) {
-        for (std::size_t f = 0; f < fields.size(); ++f) {
-            if (EndsInCutCharacter(fields[f])) {
-                cut = {row, static_cast<int>(f) + 1};
-                return false;
-            }
-            bytes.append(fields[f]).push_back(';');
-        }
-        bytes += "\r\n";
-        return true;
-    };
-    if (!add(model.headerWithoutFields ? Fields() : model.keys, 0)) {
-        return {};
-    }
-    for (int r = 0; r < Rows(); ++r) {
-        if (!add(Written(model.rows[static_cast<std::size_t>(r)]), r + 1)) {
-            return {};
+    for (std::size_t r = 0; r < model.rows.size(); ++r) {
+        if (model.rows[r].fileRow != static_cast<int>(r)) {
+            return false;
         }
     }
-    return bytes;
+    return true;
 }
 
 // The save: the whole file read first, as the window does; the table written;
@@ -564,29 +534,35 @@ std::string SavedBytes(table::CutCell& cut) {
 void Save() {
     document.ReadToEnd();
     TakeRowsRead(document);
-    table::CutCell expectedCut;
-    const std::string expected = SavedBytes(expectedCut);
+    const fuzz::ModelSaved expected = SavedBytes();
+    const fuzz::ModelCut expectedCut = expected.cut;
     table::CutCell cut;
     const bool written = table::WriteTable(document, saveFile, cut);
     Check(written == (expectedCut.row < 0),
-          "a save is refused exactly when a field would not read back the same");
+          "a save is refused exactly when a field of a changed or new row would not read back "
+          "the same");
     if (!written) {
-        Check(cut.row == expectedCut.row && cut.column == expectedCut.column,
+        Check(cut.row == expectedCut.row && cut.column == expectedCut.column && !cut.unencodable,
               "a refused save names the first field that would not read back the same");
         return;
     }
     const std::string bytes = fuzz::ReadFile("s.txt");
-    Check(bytes == expected, "a save writes the model's bytes");
-    // What was written reads back as the table.
+    Check(bytes == expected.bytes, "a save writes the model's bytes");
+    // What was written reads back as the table: a row as read with the
+    // fields it had, empty cells past them; unless the rule's line ends make
+    // a line read back otherwise (fuzz::ModelSaved::readsBackOtherwise).
     std::vector<Fields> readBack;
     const std::vector<std::string_view> lines = fuzz::ModelLines(bytes);
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::vector<std::string_view> fields = fuzz::ModelFields(lines[i]);
         if (!fields.empty()) {
             readBack.emplace_back(fields.begin(), fields.end());
+            readBack.back().resize(
+                std::max(fields.size(), static_cast<std::size_t>(model.columns)));
         }
     }
-    Check(readBack == WrittenRows(), "the rows saved read back the same");
+    Check(expected.readsBackOtherwise || readBack == WrittenRows(),
+          "the rows saved read back the same");
     const std::vector<std::string_view> keys = fuzz::ModelFields(lines[0]);
     Check(model.headerWithoutFields || Fields(keys.begin(), keys.end()) == model.keys,
           "the header saved reads back the same");
@@ -699,11 +675,11 @@ void UndoAndRedoEverything() {
     }
     Check(WrittenRows() == loaded, "undoing everything gives the table as loaded");
     const bool emptyAsLoaded = model.fileEmpty == model.loadedBytes.empty();
-    const bool writtenForm = LoadedWrittenForm() == model.loadedBytes;
+    const bool asRead = AsRead();
     before = ShownNow();
     Save();
     Verify(before);
-    if (writtenForm && emptyAsLoaded) {
+    if (asRead && emptyAsLoaded) {
         Check(fuzz::ReadFile("s.txt") == model.loadedBytes,
               "a table saved as it was loaded gives its file's bytes back");
     }
@@ -726,11 +702,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     saveFile = OpenForUpdate(fuzz::ProgramFolder() + "\\s.txt");
     Check(tableFile != 0 && saveFile != 0, "the files open");
 
+    // The model is the table rule in GBK, as the bytes are read then. A file
+    // the rule reads in another encoding is converted whole into the
+    // program's text; it is checked to be written back unchanged, byte for
+    // byte, and no further.
+    const std::size_t firstBytes = in.Byte();
+    if (const table::TableEncoding encoding = fuzz::ModelReadEncoding(file, firstBytes);
+        encoding != table::TableEncoding::Gbk) {
+        document.SetObserver(nullptr);
+        document.StartReading(tableFile, firstBytes);
+        document.ReadToEnd();
+        Check(document.Format().encoding == encoding, "the file read in the encoding decided");
+        fuzz::CheckWrittenUnchanged(document, file);
+        document.Clear();
+        CloseFile(tableFile);
+        CloseFile(saveFile);
+        return 0;
+    }
     LoadModel(file);
     told = {};
     document.SetObserver(&told);
     Shown before = ShownNow();
-    document.StartReading(tableFile, in.Byte());
+    document.StartReading(tableFile, firstBytes);
     Verify(before);
     constexpr int kMostSteps = 200;
     for (int step = 0; step < kMostSteps && !in.Done() && !GrownTooLarge(); ++step) {

@@ -151,36 +151,49 @@ struct ModelTable {
 // going with it; the header line is there even in an empty file, and the rest
 // after the last line feed is a line when it holds anything. Lines without
 // fields are no rows. Without header fields the rows make the columns, whose
-// keys are empty.
-ModelTable ReadModel(std::string_view file) {
+// keys are empty. The lines are those of the file's bytes in the program's
+// text, as the document holds them: read in GBK, the bytes themselves.
+ModelTable ReadModel(std::string_view file, table::TableEncoding encoding,
+                     std::string_view text) {
     std::vector<std::string_view> lines;
     bool lineEndLast = false;
     std::size_t start = 0;
-    for (std::size_t at = 0; at < file.size(); at += ModelCharLength(file, at)) {
-        lineEndLast = file[at] == '\n';
+    for (std::size_t at = 0; at < text.size(); at += ModelCharLength(text, at)) {
+        lineEndLast = text[at] == '\n';
         if (lineEndLast) {
-            lines.push_back(file.substr(start, at - start));
+            lines.push_back(text.substr(start, at - start));
             start = at + 1;
         }
     }
     const bool oneLine = lines.empty();
-    if (start < file.size() || lines.empty()) {
-        lines.push_back(file.substr(start));
+    if (start < text.size() || lines.empty()) {
+        lines.push_back(text.substr(start));
     }
     ModelTable table;
+    table.format.encoding = encoding;
+    // A file of a byte-order mark alone held bytes all the same.
     table.format.empty = file.empty();
     table.format.lineEnd = oneLine ? "" : lines[0].ends_with('\r') ? "\r\n" : "\n";
     table.format.finalLineEnd = lineEndLast;
+    table.format.finalCarriageReturn = !lineEndLast && lines.back().ends_with('\r');
     for (std::string_view& line : lines) {
         if (line.ends_with('\r')) {
             line.remove_suffix(1);
         }
     }
-    using enum table::TableFormat::ByteOrderMark;
-    table.format.byteOrderMark = lines[0].starts_with("\xEF\xBB\xBF") ? Utf8
-                                 : lines[0].starts_with("\xFF\xFE")   ? Utf16LittleEndian
-                                 : lines[0].starts_with("\xFE\xFF")   ? Utf16BigEndian
-                                                                      : None;
+    // Read in GBK, a byte-order mark is the header line's; converted, it is
+    // the file's, and only the encoding's own counts.
+    using Mark = table::TableFormat::ByteOrderMark;
+    using enum table::TableEncoding;
+    const std::string_view marked = encoding == Gbk ? lines[0] : file;
+    const auto markOf = [&](std::string_view bytes, table::TableEncoding own) {
+        return marked.starts_with(bytes) && (encoding == Gbk || encoding == own);
+    };
+    table.format.byteOrderMark = markOf("\xEF\xBB\xBF", Utf8)              ? Mark::Utf8
+                                 : markOf("\xFF\xFE", Utf16LittleEndian) ? Mark::Utf16LittleEndian
+                                 : markOf("\xFE\xFF", Utf16BigEndian)    ? Mark::Utf16BigEndian
+                                                                         : Mark::None;
+    table.format.headerLine = lines[0];
     table.keys = fuzz::ModelFields(lines[0]);
     table.format.headerWithoutFields = table.keys.empty();
     std::size_t columns = table.keys.size();
@@ -201,8 +214,9 @@ ModelTable ReadModel(std::string_view file) {
 
 bool SameFormat(const table::TableFormat& a, const table::TableFormat& b) {
     return a.empty == b.empty && a.headerWithoutFields == b.headerWithoutFields &&
-           a.byteOrderMark == b.byteOrderMark && a.lineEnd == b.lineEnd &&
-           a.finalLineEnd == b.finalLineEnd && a.codePage == b.codePage;
+           a.byteOrderMark == b.byteOrderMark && a.headerLine == b.headerLine &&
+           a.lineEnd == b.lineEnd && a.finalLineEnd == b.finalLineEnd &&
+           a.finalCarriageReturn == b.finalCarriageReturn && a.encoding == b.encoding;
 }
 
 // Counts what the document tells its observer while it reads.
@@ -266,7 +280,8 @@ bool SameRows(const table::TableDocument& a, const table::TableDocument& b) {
 
 // The first byte gives the number of piece sizes, one to eight; each of the
 // next bytes one size, which may be 0; the rest is the file. The file is
-// read in one go, and in pieces of those sizes in turn.
+// read in one go, and in pieces of those sizes in turn; each reading written
+// back unchanged gives the file's bytes.
 void CheckReading(std::string_view bytes) {
     if (bytes.empty()) {
         return;
@@ -283,12 +298,21 @@ void CheckReading(std::string_view bytes) {
     fuzz::WriteFile("t.txt", file);
     const FileNumber number = OpenForUpdate(fuzz::ProgramFolder() + "\\t.txt");
     Check(number != 0, "the file opens");
-    const ModelTable model = ReadModel(file);
+    // Read in one go the whole file decides the encoding; in pieces its first
+    // piece may decide it alone. Either way the document holds the bytes in
+    // the program's text, the bytes themselves for GBK.
+    const table::TableEncoding wholeEncoding = fuzz::ModelReadEncoding(file);
+    const table::TableEncoding piecesEncoding = fuzz::ModelReadEncoding(file, sizes[0]);
+    const std::string wholeText = fuzz::ModelProgramText(file, wholeEncoding);
+    const std::string piecesText = fuzz::ModelProgramText(file, piecesEncoding);
+    const ModelTable wholeModel = ReadModel(file, wholeEncoding, wholeText);
+    const ModelTable model = ReadModel(file, piecesEncoding, piecesText);
+    const bool alike = wholeEncoding == piecesEncoding;
 
     table::TableDocument whole;
     whole.StartReading(number, file.size() + 1);
     whole.ReadToEnd();
-    CheckAgainstModel(whole, model);
+    CheckAgainstModel(whole, wholeModel);
 
     table::TableDocument pieces;
     Told told;
@@ -312,11 +336,11 @@ void CheckReading(std::string_view bytes) {
               "columns read are told, once");
         rowsBefore = pieces.RowCount();
         columnsBefore = pieces.ColumnCount();
-        Check(pieces.RowCount() <= whole.RowCount(), "no more rows than in one go");
+        Check(!alike || pieces.RowCount() <= whole.RowCount(), "no more rows than in one go");
     }
     Check(!pieces.ReadMore(1), "nothing is left to read once read through");
     CheckAgainstModel(pieces, model);
-    Check(SameRows(pieces, whole), "the same rows in pieces as in one go");
+    Check(!alike || SameRows(pieces, whole), "the same rows in pieces as in one go");
     // Each row read searched from its first column on, then on from each
     // column found: the columns the model finds.
     const std::string_view needle = Needle(bytes);
@@ -341,6 +365,9 @@ void CheckReading(std::string_view bytes) {
         }
     }
     CloseFile(number);
+    // Whatever the encoding, a table read and written unchanged is its bytes.
+    fuzz::CheckWrittenUnchanged(whole, file);
+    fuzz::CheckWrittenUnchanged(pieces, file);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
-// A whole table through the table window on the headless toolkit: opened,
-// saved unedited, and opened again, it shows the same header keys, cells and
-// extra fields; or its save is refused, exactly where a field could not read
-// back the same, and the file stays as it was.
+// Any bytes as a table: opened through the table window on the headless
+// toolkit in the encoding the rule decides, saved unedited, they are the same
+// bytes, and opened again the table shows the same header keys, cells and
+// extra fields; read in each encoding a player can choose, and written back
+// unchanged, the same bytes too.
 #include "fuzz/fuzz_support.h"
 #include "state/app_state.h"
+#include "table/table_file.h"
+#include "table/table_writing.h"
 #include "table_editor/table_editor.h"
 #include "table_editor/table_window_layout.h"
 #include "table_editor/table_window_state.h"
@@ -31,40 +34,17 @@ Shown ShownTable() {
     return shown;
 }
 
-// A field whose last character is a lone first byte of a two-byte character
-// would take the ";" written after it: such a table is not saved.
-bool EndsInACutCharacter(std::string_view field) {
-    std::size_t last = 0;
-    for (std::size_t pos = 0; pos < field.size(); pos += fuzz::ModelCharLength(field, pos)) {
-        last = pos;
-    }
-    return !field.empty() && last + 1 == field.size() &&
-           static_cast<unsigned char>(field[last]) >= 0x80;
-}
-
-bool HasACutCharacter(const Shown& shown) {
-    const auto any = [](const auto& fields) {
-        for (const auto& field : fields) {
-            if (EndsInACutCharacter(field)) {
-                return true;
-            }
-        }
-        return false;
-    };
-    if (any(shown.keys)) {
-        return true;
-    }
-    for (const auto& row : shown.rows) {
-        if (any(row)) {
-            return true;
-        }
-    }
-    for (const auto& [row, fields] : shown.extra) {
-        if (any(fields)) {
-            return true;
-        }
-    }
-    return false;
+// The table read in encoding and written back unchanged: the same bytes.
+void CheckWrittenBack(std::string_view bytes, table::TableEncoding encoding) {
+    fuzz::WriteFile("data/t.txt", bytes);
+    const FileNumber file = OpenForUpdate(fuzz::ProgramFolder() + "\\data\\t.txt");
+    table::TableDocument document;
+    document.StartReading(file, std::size_t{1} << 24, encoding);
+    table::CutCell cut;
+    fuzz::Check(table::WriteTable(document, file, cut), "an unchanged table is written");
+    CloseFile(file);
+    fuzz::Check(fuzz::ReadFile("data/t.txt") == bytes,
+                "an unchanged table is written back byte for byte");
 }
 
 }  // namespace
@@ -82,18 +62,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
     OpenTableEditor(TableMode::Research);
     fuzz::Check(!tk::headless::Messages().empty(), "the save says what it did");
-    const bool refused = tk::headless::Messages().back().kind == tk::MessageKind::Warning;
-    const bool utf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
-    fuzz::Check(refused == (utf16 || HasACutCharacter(first)),
-                "a save is refused exactly when a field could not read back the same");
-    if (refused) {
-        fuzz::Check(fuzz::ReadFile("data/research.txt") == bytes, "a refused save writes nothing");
-        return 0;
-    }
+    fuzz::Check(tk::headless::Messages().back().kind != tk::MessageKind::Warning,
+                "an unedited table is saved");
+    fuzz::Check(fuzz::ReadFile("data/research.txt") == bytes,
+                "an unedited table is saved byte for byte");
 
     Shown second;
     tk::headless::WhenDialogOpens([&second] { second = ShownTable(); });
     OpenTableEditor(TableMode::Research);
     fuzz::Check(first == second, "an unedited table reads back the same");
+    for (const table::TableEncoding encoding : table::kTableEncodings) {
+        CheckWrittenBack(bytes, encoding);
+    }
     return 0;
 }

@@ -103,6 +103,10 @@ struct Row {
     // after a save) counts from its texts then.
     std::vector<std::string> base;
     std::vector<std::string> extra;  // the fields beyond the columns
+    // The file's row it is, never changed since the table was loaded (a copy
+    // of it too); -1 once a cell of it was changed, and for a row put in
+    // empty. Saves write a row never changed as its line was read.
+    int fileRow = -1;
 };
 
 // The cells and extra fields of rows, which a file holds.
@@ -156,6 +160,7 @@ Table ReadTable(std::string_view file) {
             fields.resize(columns);
         }
         row.cells = std::move(fields);
+        row.fileRow = static_cast<int>(table.rows.size());
         table.rows.push_back(std::move(row));
     }
     for (Row& row : table.rows) {
@@ -169,50 +174,45 @@ Table ReadTable(std::string_view file) {
     return table;
 }
 
-// A field whose last character is a lone first byte of a two-byte character:
-// the ";" written after it would become its second byte.
-bool EndsInCutCharacter(std::string_view field) {
-    std::size_t last = 0;
-    for (std::size_t at = 0; at < field.size(); at += ModelCharLength(field, at)) {
-        last = at;
-    }
-    return !field.empty() && last + 1 == field.size() &&
-           static_cast<unsigned char>(field[last]) >= 0x80;
-}
-
-// The bytes a save writes: the header keys (none for a header that had no
-// fields) and each row's cells and extra fields, every field followed by ";",
-// each line by CR LF. An empty file, which has nothing to edit, stays empty.
-// Nothing when a field would not read back the same.
-std::optional<std::string> SavedBytes(const Table& table, bool fileWasEmpty) {
-    if (fileWasEmpty) {
-        return std::string();
-    }
-    std::string bytes;
-    const auto add = [&bytes](const std::vector<std::string>& fields) {
-        for (const std::string& field : fields) {
-            if (EndsInCutCharacter(field)) {
-                return false;
-            }
-            bytes.append(field).push_back(';');
-        }
-        return true;
-    };
-    if (!table.headerWithoutFields && !add(table.keys)) {
-        return std::nullopt;
-    }
-    bytes += "\r\n";
+// What a save writes by the table rule (fuzz::ModelSave), of the table loaded
+// from file: its bytes, or nothing and the first field of a changed or new
+// row that cannot be written. An empty file, which has nothing to edit, stays
+// empty.
+fuzz::ModelSaved SavedBytes(const fuzz::ModelFile& file, const Table& table, bool fileWasEmpty) {
+    std::vector<fuzz::ModelSavedRow> rows;
     for (const Row& row : table.rows) {
-        if (!add(row.cells) || !add(row.extra)) {
-            return std::nullopt;
+        fuzz::ModelSavedRow saved{row.fileRow, {}};
+        if (row.fileRow < 0) {
+            saved.fields = row.cells;
+            saved.fields.insert(saved.fields.end(), row.extra.begin(), row.extra.end());
         }
-        bytes += "\r\n";
+        rows.push_back(std::move(saved));
     }
-    return bytes;
+    return fuzz::ModelSave(file, rows, fileWasEmpty);
 }
 
 // ---------------------------------------------------------------------------
 // Finding, replacing and the clipboard's text, the plain way
+
+// Bytes of the character at pos, a four-byte one of GB18030 (a pair whose
+// second byte is a digit, then another pair) whole.
+std::size_t WholeCharLength(std::string_view text, std::size_t pos) {
+    const std::size_t length = ModelCharLength(text, pos);
+    const bool fourBytes = length == 2 && text[pos + 1] >= '0' && text[pos + 1] <= '9' &&
+                           pos + 2 < text.size() && ModelCharLength(text, pos + 2) == 2;
+    return fourBytes ? 4 : length;
+}
+
+// Whether a GBK table holds text: no four-byte character of GB18030, nor the
+// first half of one (a pair whose second byte is a digit).
+bool FitsGbk(std::string_view text) {
+    for (std::size_t at = 0; at < text.size(); at += ModelCharLength(text, at)) {
+        if (ModelCharLength(text, at) == 2 && text[at + 1] >= '0' && text[at + 1] <= '9') {
+            return false;
+        }
+    }
+    return true;
+}
 
 char Folded(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -352,6 +352,7 @@ struct Model {
     Table table;
     Table loaded;
     std::string loadedBytes;
+    fuzz::ModelFile loadedFile;  // its lines, views of loadedBytes
     bool fileWasEmpty = false;
     std::string fileBytes;          // what the file holds now
     std::vector<Content> fileRows;  // the rows it holds
@@ -416,6 +417,13 @@ bool Inside(tk::Cell cell) {
 std::string& CellOf(tk::Cell cell) {
     return model.table.rows[static_cast<std::size_t>(cell.row)]
         .cells[static_cast<std::size_t>(cell.column)];
+}
+
+// A cell given a text, done or undone: its row holds its fields itself from
+// then on, and saves write it as a changed row.
+void SetCell(tk::Cell cell, const std::string& text) {
+    model.table.rows[static_cast<std::size_t>(cell.row)].fileRow = -1;
+    CellOf(cell) = text;
 }
 
 tk::Cell Clamped(tk::Cell cell) {
@@ -490,7 +498,7 @@ void EditCells(const std::vector<std::pair<tk::Cell, std::string>>& texts) {
         return;
     }
     for (const CellChange& change : step.cells) {
-        CellOf(change.cell) = change.after;
+        SetCell(change.cell, change.after);
     }
     AddStep(std::move(step));
 }
@@ -499,7 +507,7 @@ void ApplyCells(const std::vector<CellChange>& changes, bool undo) {
     tk::Cell first = changes.front().cell;
     tk::Cell last = first;
     for (const CellChange& change : changes) {
-        CellOf(change.cell) = undo ? change.before : change.after;
+        SetCell(change.cell, undo ? change.before : change.after);
         first = {std::min(first.row, change.cell.row), std::min(first.column, change.cell.column)};
         last = {std::max(last.row, change.cell.row), std::max(last.column, change.cell.column)};
     }
@@ -774,7 +782,7 @@ void Paste() {
             }
             std::string converted;
             if (rows[r][c].find_first_of(";\r\n") != std::string::npos ||
-                !platform::Utf8ToAnsiExactly(rows[r][c], converted)) {
+                !platform::Utf8ToAnsiExactly(rows[r][c], converted) || !FitsGbk(converted)) {
                 ShowMessage(tk::MessageKind::Warning);
                 return;
             }
@@ -864,15 +872,16 @@ void ForgetChanges() {
 bool Save() {
     using fuzz::SaveFault;
     model.fileToCheck = true;
-    const std::optional<std::string> bytes = SavedBytes(model.table, model.fileWasEmpty);
+    const fuzz::ModelSaved saved = SavedBytes(model.loadedFile, model.table, model.fileWasEmpty);
+    const bool refused = saved.cut.row >= 0;
     const SaveFault fault = model.fault;
     const bool fails = fault == SaveFault::Create || fault == SaveFault::Replace ||
-                       (fault == SaveFault::Write && bytes && !bytes->empty());
-    if (!bytes || fails) {
+                       (fault == SaveFault::Write && !refused && !saved.bytes.empty());
+    if (refused || fails) {
         ShowMessage(tk::MessageKind::Warning);
         return false;
     }
-    model.fileBytes = *bytes;
+    model.fileBytes = saved.bytes;
     model.fileRows = ContentOf(model.table.rows);
     ForgetChanges();
     ShowMessage(tk::MessageKind::SystemModalInformation);
@@ -984,15 +993,18 @@ void PressKey(int code, unsigned modifiers) {
 
 // Typing into an edit box: ";" and line breaks are refused character by
 // character, and a selected text is typed over.
-void TypeInto(std::string& text, bool& allSelected, std::string_view typed) {
+// Typed text, character by character (a four-byte character whole): the
+// cell editor and the replacement take only what a GBK table holds.
+void TypeInto(std::string& text, bool& allSelected, std::string_view typed, bool gbkOnly) {
     if (allSelected) {
         text.clear();
         allSelected = false;
     }
-    for (std::size_t at = 0; at < typed.size(); at += ModelCharLength(typed, at)) {
+    for (std::size_t at = 0; at < typed.size(); at += WholeCharLength(typed, at)) {
         const char c = typed[at];
-        if (c != ';' && c != '\r' && c != '\n') {
-            text += typed.substr(at, ModelCharLength(typed, at));
+        const std::string_view character = typed.substr(at, WholeCharLength(typed, at));
+        if (c != ';' && c != '\r' && c != '\n' && (!gbkOnly || FitsGbk(character))) {
+            text += character;
         }
     }
 }
@@ -1008,21 +1020,21 @@ void Type(std::string_view typed) {
             const std::size_t first = ModelCharLength(typed, 0);
             std::string start(typed.substr(0, first));
             std::erase_if(start, [](char c) { return c == ';' || c == '\r' || c == '\n'; });
-            if (!start.empty() && Inside(model.current)) {
+            if (!start.empty() && FitsGbk(start) && Inside(model.current)) {
                 ShowEditor(model.current, start, true, false);
-                TypeInto(model.editorText, model.editorAllSelected, typed.substr(first));
+                TypeInto(model.editorText, model.editorAllSelected, typed.substr(first), true);
             }
             break;
         }
         case CellEditor:
-            TypeInto(model.editorText, model.editorAllSelected, typed);
+            TypeInto(model.editorText, model.editorAllSelected, typed, true);
             break;
         case FindEdit:
-            TypeInto(model.needle, model.needleAllSelected, typed);
+            TypeInto(model.needle, model.needleAllSelected, typed, false);
             Find(true, true);
             break;
         case ReplaceEdit:
-            TypeInto(model.replacement, model.replacementAllSelected, typed);
+            TypeInto(model.replacement, model.replacementAllSelected, typed, true);
             break;
         default:
             break;
@@ -1531,8 +1543,13 @@ void UndoAndRedoEverything() {
           "undoing everything gives the table as loaded");
     PlaySave(fuzz::SaveFault::None);
     Verify();
-    const std::optional<std::string> unedited = SavedBytes(model.loaded, model.fileWasEmpty);
-    if (unedited && *unedited == model.loadedBytes) {
+    // Rows never changed since the load, all of them in their places: the
+    // file's own bytes.
+    bool asLoaded = model.table.rows.size() == model.loaded.rows.size();
+    for (std::size_t r = 0; r < model.table.rows.size() && asLoaded; ++r) {
+        asLoaded = model.table.rows[r].fileRow == static_cast<int>(r);
+    }
+    if (asLoaded) {
         Check(fuzz::ReadFile("data/research.txt") == model.loadedBytes,
               "a table saved as it was loaded keeps its file's bytes");
     }
@@ -1609,10 +1626,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fprintf(stderr, "table file %s\n", Shown(file).c_str());
     }
 
+    // The model is the table rule in GBK, as the window reads such a file.
+    // A file the rule reads in another encoding is converted whole into the
+    // program's text; it is checked to be written back unchanged, byte for
+    // byte, and no further.
+    if (fuzz::ModelReadEncoding(file) != table::TableEncoding::Gbk) {
+        const FileNumber number = OpenForUpdate(fuzz::ProgramFolder() + "\\data\\research.txt");
+        Check(number != 0, "the file opens");
+        table::TableDocument document;
+        document.StartReading(number, file.size() + 1);
+        document.ReadToEnd();
+        CloseFile(number);
+        fuzz::CheckWrittenUnchanged(document, file);
+        return 0;
+    }
     model = Model{};
     model.table = ReadTable(file);
     model.loaded = model.table;
     model.loadedBytes = file;
+    model.loadedFile = fuzz::ReadModelFile(model.loadedBytes);
     model.fileBytes = file;
     model.fileWasEmpty = file.empty();
     model.fileRows = ContentOf(model.table.rows);
@@ -1623,8 +1655,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     OpenTableEditor(TableMode::Research);
     CheckFile();
 
-    // The file as the window leaves it reads as the model reads it.
-    const Table saved = ReadTable(model.fileBytes);
+    // The file as the window leaves it reads as the model reads it, in the
+    // program's text: the rule decides its encoding afresh.
+    const Table saved = ReadTable(
+        fuzz::ModelProgramText(model.fileBytes, fuzz::ModelReadEncoding(model.fileBytes)));
     headless::WhenDialogOpens([&saved] { CheckShownTable(saved); });
     OpenTableEditor(TableMode::Research);
     return 0;

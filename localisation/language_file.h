@@ -49,10 +49,11 @@ inline constexpr LanguageMessage kTableCellCut{
     "The table was not saved and its file was not changed: the cell in row {row}, column "
     "{column} ends with half of a two-byte character, which would take the \";\" after it. "
     "Mend that cell and save again. (Row 0 is the line of column keys.)"};
-inline constexpr LanguageMessage kTableInUtf16{
+inline constexpr LanguageMessage kTableCellUnencodable{
     "32", "Info:", Warning,
-    "The table was not saved and its file was not changed: the file is UTF-16 text, which this "
-    "program cannot yet write without changing all of it."};
+    "The table was not saved and its file was not changed: the cell in row {row}, column "
+    "{column} holds a character that this table's encoding ({encoding}) has no place for. Mend "
+    "that cell and save again."};
 inline constexpr LanguageMessage kTableChangesQuestion{
     "34", "Info:", Information,
     "The table has changes that are not saved. Save them now? Yes: save, then go on. No: go on "
@@ -68,7 +69,7 @@ inline constexpr LanguageMessage kPasteFieldBreak{
 inline constexpr LanguageMessage kPasteCharacterMissing{
     "37", "Info:", Warning,
     "Nothing was pasted: the cell in row {row}, column {column} would hold a character that "
-    "this table's code page has no place for."};
+    "this table's encoding has no place for."};
 inline constexpr LanguageMessage kClipboardUnavailable{
     "38", "Info:", Warning,
     "The clipboard could not be used, so nothing was copied or pasted. Try again."};
@@ -83,6 +84,15 @@ inline constexpr LanguageMessage kTableNotReopened{
 inline constexpr LanguageMessage kPublishIncomplete{
     "28", "HELP", Warning,
     "Publishing is incomplete: these files could not be copied into Brask Plus:"};
+inline constexpr LanguageMessage kPublishedOutOfGameReach{
+    "59", "Info:", Warning,
+    "The table was saved and copied into Brask Plus, but the game cannot open that copy: the "
+    "name of its folder or file has characters outside the Chinese (GBK) code page in which the "
+    "game reads names. Rename them before you share this file:"};
+inline constexpr LanguageMessage kTableNotInEncoding{
+    "60", "Info:", Warning,
+    "This table cannot be read as {encoding}: some of its bytes form no character of it, or "
+    "would not be written back the same. The table stays as it was."};
 inline constexpr LanguageMessage kBackupIncomplete{
     "27", "HELP:", Warning,
     "Today's backup is incomplete: these files could not be copied into toolsbak:"};

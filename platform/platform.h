@@ -1,6 +1,6 @@
 // The few operating-system services the program uses. Paths are byte texts in
-// the ANSI code page with "\" between folders, as the program forms them; each
-// platform layer turns them into the system's own form.
+// the program's code page (GB18030) with "\" between folders, as the program
+// forms them; each platform layer turns them into the system's own form.
 #pragma once
 
 #include <cstdint>
@@ -106,20 +106,34 @@ std::string LastFailure();
 // A path as the user of the system writes it: on Linux with "/" between folders.
 std::string DisplayPath(const std::string& path);
 
-// Texts between the program's code page and UTF-8, the desktop's text on
-// Linux (GB18030 there, the system's ANSI code page on Windows). Bytes that do
-// not form a character of the source code page become "?".
+// Texts between the program's code page (GB18030 on both systems) and UTF-8,
+// the desktop's text on Linux. Bytes that do not form a character of the
+// source code page become "?".
 std::string AnsiToUtf8(std::string_view text);
 std::string Utf8ToAnsi(std::string_view text);
-// As Utf8ToAnsi, but false, instead of a "?", where text is no UTF-8 or holds
-// a character that the code page has no place for.
+// As Utf8ToAnsi, but false, instead of a "?", where text is no UTF-8 (GB18030
+// has a place for every character).
 bool Utf8ToAnsiExactly(std::string_view text, std::string& converted);
+
+// The code pages a table may come in besides Unicode, converted exactly to
+// and from UTF-8: false at the first byte that forms no character, or the
+// first character that has no place in the code page. GB18030 is the
+// program's own text.
+enum class CodePage { Gb18030, Big5 };
+bool ToUtf8Exactly(CodePage page, std::string_view bytes, std::string& utf8);
+bool FromUtf8Exactly(CodePage page, std::string_view utf8, std::string& bytes);
 
 // A program path as the system's file functions take it, and back: on Linux
 // UTF-8 with "/" (converted first: a "\" may be the second byte of a
 // character), on Windows the path itself.
 std::string SystemPath(const std::string& path);
 std::string ProgramPath(std::string systemPath);
+
+// The name an earlier version, which handed the program's bytes to the
+// system's ANSI functions, gave a file or folder of this name: on Windows the
+// bytes read in the system's code page (the same name where that is 936), on
+// Linux the name itself, which earlier versions already converted.
+std::string EarlierSystemName(std::string_view name);
 
 // For tests: lets go of the instance marker this process holds, as its end
 // would, so that the program can start again in the same process.

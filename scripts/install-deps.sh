@@ -2,9 +2,12 @@
 # Installs the Debian packages the build, the program and the tests need, if
 # missing (LibreOffice Calc: the grid's clipboard text checked against a real
 # spreadsheet). With --windows also what the Windows build needs: the mingw-w64
-# cross compiler, Wine to run its programs and tests, and the Chinese locale
-# under which Wine takes the code page 936. With --fuzz only what the fuzz
-# targets need.
+# cross compiler, Wine to run its programs and tests, and the locales from
+# which Wine takes the system's code page: zh_CN.UTF-8 (936, the tests'
+# default), en_US.UTF-8 (1252), zh_TW.UTF-8 (950), ja_JP.UTF-8 (932) and
+# ko_KR.UTF-8 (949). With --fuzz only what the fuzz targets need. The CJK font
+# (WenQuanYi Micro Hei, a few megabytes, Simplified and Traditional Chinese,
+# kana and Hangul) serves the Qt program and Wine's screenshots alike.
 set -euo pipefail
 
 packages=(
@@ -27,11 +30,29 @@ esac
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-add_chinese_locale() {
-    if $windows && ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf8'; then
-        echo "Adding the locale zh_CN.UTF-8"
-        "${sudo[@]}" localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
-    fi
+code_page_locales=(zh_CN.UTF-8 en_US.UTF-8 zh_TW.UTF-8 ja_JP.UTF-8 ko_KR.UTF-8)
+add_code_page_locales() {
+    $windows || return 0
+    local have wanted=()
+    have=$(locale -a 2>/dev/null | tr '[:upper:]' '[:lower:]')
+    for name in "${code_page_locales[@]}"; do
+        # locale -a writes zh_CN.UTF-8 as zh_CN.utf8.
+        local listed
+        listed=$(echo "${name/.UTF-8/.utf8}" | tr '[:upper:]' '[:lower:]')
+        grep -qx "$listed" <<<"$have" || wanted+=("$name")
+    done
+    [ ${#wanted[@]} -eq 0 ] && return 0
+    echo "Adding the locales ${wanted[*]}"
+    for name in "${wanted[@]}"; do
+        # Enabled in /etc/locale.gen, commented out or missing there.
+        if grep -Eq "^# *$name UTF-8\$" /etc/locale.gen; then
+            "${sudo[@]}" sed -i -E "s/^# *($name UTF-8)\$/\1/" /etc/locale.gen
+        elif ! grep -qx "$name UTF-8" /etc/locale.gen; then
+            echo "$name UTF-8" | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
+        fi
+    done
+    # Only the locales missing are made; those there already stay.
+    "${sudo[@]}" locale-gen --keep-existing >/dev/null
 }
 
 missing=()
@@ -46,4 +67,4 @@ if [ ${#missing[@]} -ne 0 ]; then
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
         "${missing[@]}"
 fi
-add_chinese_locale
+add_code_page_locales

@@ -11,6 +11,7 @@
 #include "settings_window/settings_window_layout.h"
 #include "state/app_state.h"
 #include "table_editor/table_editor.h"
+#include "text/byte_text.h"
 
 namespace {
 
@@ -68,6 +69,8 @@ void HandleSettingsEvent(const tk::Event& event) {
     switch (event.role) {
         case SettingsEditorWindow:
             if (event.kind == Created) {
+                // The settings file is GBK, whatever the system.
+                tk::SetCharacterRule(Role(ValueEdit), FitsGbk);
                 startUp();
             } else if (event.kind == WillBeDestroyed && State().holdsInstance) {
                 DeleteWorkingProfile();

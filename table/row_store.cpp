@@ -63,6 +63,16 @@ bool FileBytes::Reserve(std::size_t capacity) {
     return true;
 }
 
+bool FileBytes::ReplaceFrom(std::size_t offset, std::string_view bytes) {
+    size_ = std::min(size_, offset);
+    if (!Reserve(size_ + bytes.size() + 1)) {
+        return false;
+    }
+    std::memcpy(data_ + size_, bytes.data(), bytes.size());
+    size_ += bytes.size();
+    return true;
+}
+
 RowStore::RowStore() : bytes_(std::make_shared<FileBytes>()) {}
 RowStore::~RowStore() = default;
 RowStore::RowStore(RowStore&&) noexcept = default;

@@ -56,6 +56,9 @@ public:
     // Room for capacity bytes in all, the bytes held kept; false when the
     // memory could not be had.
     bool Reserve(std::size_t capacity);
+    // Holds bytes instead of what it held from offset on; false when the
+    // memory could not be had.
+    bool ReplaceFrom(std::size_t offset, std::string_view bytes);
     std::size_t Size() const { return size_; }
     std::size_t Room() const { return capacity_ - size_; }
     const char* Data() const { return data_; }

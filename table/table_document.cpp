@@ -64,6 +64,29 @@ std::uint64_t Key(Cell cell) {
            static_cast<std::uint32_t>(cell.column);
 }
 
+// ASCII without a zero byte: the same in GBK and UTF-8, and no UTF-16.
+bool IsPlain(std::string_view bytes) {
+    for (const char c : bytes) {
+        if (c == '\0' || static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether the first part of a file, not the whole, may be Unicode: it may
+// still begin with a byte-order mark, holds a zero byte as UTF-16 does, or is
+// UTF-8 beyond ASCII as far as it goes. A plain first part is read as GBK
+// until a later byte says otherwise.
+bool MayBeUnicode(std::string_view first) {
+    for (const std::string_view mark : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"}) {
+        if (first.size() < mark.size() && mark.starts_with(first)) {
+            return true;
+        }
+    }
+    return !IsPlain(first) && (first.find('\0') != std::string_view::npos || MayBeUtf8(first));
+}
+
 TableFormat::ByteOrderMark MarkOf(std::string_view line) {
     using enum TableFormat::ByteOrderMark;
     if (line.starts_with("\xEF\xBB\xBF")) {
@@ -89,7 +112,8 @@ void TableDocument::Clear() {
     reading_ = {};
 }
 
-void TableDocument::StartReading(platform::FileNumber file, std::size_t bytes) {
+void TableDocument::StartReading(platform::FileNumber file, std::size_t bytes,
+                                 std::optional<TableEncoding> encoding) {
     Clear();
     if (file == 0) {
         // No file: no header fields and no rows, nothing to read.
@@ -105,7 +129,8 @@ void TableDocument::StartReading(platform::FileNumber file, std::size_t bytes) {
         StopReading();
         return;
     }
-    ReadMore(bytes);
+    const bool atEnd = TakeEncoding(encoding, ReadPieces(bytes));
+    TakeRead(atEnd, 0, 0);
 }
 
 bool TableDocument::ReadMore(std::size_t bytes) {
@@ -114,6 +139,15 @@ bool TableDocument::ReadMore(std::size_t bytes) {
     }
     const int rowsBefore = RowCount();
     const int columnsBefore = ColumnCount();
+    bool atEnd = ReadPieces(bytes);
+    if (reading_.plainSoFar) {
+        TakeLateEncoding(atEnd);
+    }
+    TakeRead(atEnd, rowsBefore, columnsBefore);
+    return !atEnd && !reading_.failed;
+}
+
+bool TableDocument::ReadPieces(std::size_t bytes) {
     FileBytes& buffer = rows_.Bytes();
     bool atEnd = false;
     for (std::size_t read = 0; read < bytes && !atEnd && !reading_.failed;) {
@@ -129,6 +163,74 @@ bool TableDocument::ReadMore(std::size_t bytes) {
         atEnd = got <= 0;
         read += piece;
     }
+    return atEnd;
+}
+
+bool TableDocument::TakeEncoding(std::optional<TableEncoding> chosen, bool atEnd) {
+    using enum TableEncoding;
+    FileBytes& buffer = rows_.Bytes();
+    const auto readRest = [&] {
+        while (!atEnd && !reading_.failed) {
+            atEnd = ReadPieces(std::size_t{1} << 24);
+        }
+        return !reading_.failed;
+    };
+    // Only a first part that could still be Unicode needs the rest to decide:
+    // GBK's Chinese is no valid UTF-8 a few bytes in.
+    TableEncoding encoding = Gbk;
+    if (chosen) {
+        encoding = *chosen;
+    } else if (const std::string_view first = buffer.View();
+               DecideEncoding(first) != Gbk || (!atEnd && MayBeUnicode(first))) {
+        encoding = readRest() ? DecideEncoding(buffer.View()) : Gbk;
+    }
+    if (encoding != Gbk && readRest()) {
+        const std::string_view bytes = buffer.View();
+        const bool marked = ByteOrderMarkLength(bytes, encoding) > 0;
+        if (std::string text; DecodeTable(bytes, encoding, text) && buffer.ReplaceFrom(0, text)) {
+            format_.encoding = encoding;
+            using Mark = TableFormat::ByteOrderMark;
+            format_.byteOrderMark = !marked                         ? Mark::None
+                                    : encoding == Utf8              ? Mark::Utf8
+                                    : encoding == Utf16LittleEndian ? Mark::Utf16LittleEndian
+                                                                    : Mark::Utf16BigEndian;
+            return atEnd;
+        }
+    }
+    format_.byteOrderMark = MarkOf(buffer.View());
+    if (!chosen && !atEnd && IsPlain(buffer.View())) {
+        reading_.plainSoFar = true;
+        reading_.plainChecked = buffer.Size();
+    }
+    return atEnd;
+}
+
+void TableDocument::TakeLateEncoding(bool& atEnd) {
+    FileBytes& buffer = rows_.Bytes();
+    const std::string_view fresh = buffer.View().substr(reading_.plainChecked);
+    reading_.plainChecked = buffer.Size();
+    if (IsPlain(fresh)) {
+        return;
+    }
+    reading_.plainSoFar = false;
+    while (!atEnd && !reading_.failed) {
+        atEnd = ReadPieces(std::size_t{1} << 24);
+    }
+    if (reading_.failed || DecideEncoding(buffer.View()) != TableEncoding::Utf8) {
+        return;
+    }
+    // Every line taken so far is ASCII, the same in both encodings.
+    const std::string_view rest = buffer.View().substr(reading_.lineStart);
+    if (std::string text; DecodeTable(rest, TableEncoding::Utf8, text) &&
+                          buffer.ReplaceFrom(reading_.lineStart, text)) {
+        format_.encoding = TableEncoding::Utf8;
+        reading_.scanned = reading_.separators = 0;
+        reading_.fieldStart = reading_.lineStart;
+    }
+}
+
+void TableDocument::TakeRead(bool atEnd, int rowsBefore, int columnsBefore) {
+    FileBytes& buffer = rows_.Bytes();
     // The line a read error cut short is given up with the rest of the file.
     TakeLines(atEnd && !reading_.failed);
     // The rows read so far tell how many the whole file holds.
@@ -148,7 +250,6 @@ bool TableDocument::ReadMore(std::size_t bytes) {
             observer_->RowsRead();
         }
     }
-    return !atEnd && !reading_.failed;
 }
 
 void TableDocument::ReadToEnd() {
@@ -199,11 +300,13 @@ void TableDocument::TakeLine(std::size_t begin, std::size_t end, bool lineEndFol
     }
     const std::string_view line(buffer.data() + begin, end - begin);
     format_.finalLineEnd = lineEndFollows;
+    format_.finalCarriageReturn = !lineEndFollows && carriageReturn;
     if (!reading_.headerRead) {
         reading_.headerRead = true;
-        format_.empty = buffer.empty();
+        // A file of a byte-order mark alone held bytes all the same.
+        format_.empty = buffer.empty() && format_.encoding == TableEncoding::Gbk;
         format_.lineEnd = !lineEndFollows ? "" : carriageReturn ? "\r\n" : "\n";
-        format_.byteOrderMark = MarkOf(line);
+        format_.headerLine = line;
         std::size_t start = 0;
         ForEachCharacter(line, ';', 0, [&](std::size_t separator) {
             keys_.emplace_back(line.substr(start, separator - start));

@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "table/edit_history.h"
 #include "table/row_store.h"
+#include "table/table_encoding.h"
 
 namespace table {
 
@@ -27,12 +28,17 @@ struct TableFormat {
     bool headerWithoutFields = false;
     enum class ByteOrderMark { None, Utf8, Utf16LittleEndian, Utf16BigEndian };
     ByteOrderMark byteOrderMark = ByteOrderMark::None;
+    // The header line's bytes as read, in the program's text, a byte-order
+    // mark left out unless the table is GBK.
+    std::string headerLine;
     // The first line's end: "\r\n", "\n", or none in a file of one line.
     std::string lineEnd;
     // The last line ends with a line end.
     bool finalLineEnd = false;
-    // The code page of the cells' bytes.
-    int codePage = 936;
+    // Without one, the file ends with a CR after its last line's bytes.
+    bool finalCarriageReturn = false;
+    // The encoding of the file's bytes; the cells are the program's text.
+    TableEncoding encoding = TableEncoding::Gbk;
 };
 
 // Told of every change, so that a view can draw it.
@@ -73,8 +79,12 @@ public:
 
     // Reading. Start forgets everything held and reads the header line; each
     // ReadMore reads about bytes more of the file and returns whether some is
-    // left. A read error ends reading with the rows read so far.
-    void StartReading(platform::FileNumber file, std::size_t bytes);
+    // left. A read error ends reading with the rows read so far. The file is
+    // read in the encoding given, or the one the rule decides; a file that is
+    // not in it, or any file the rule finds other than GBK, is read whole
+    // first. A file whose bytes would not come back alike is read as GBK.
+    void StartReading(platform::FileNumber file, std::size_t bytes,
+                      std::optional<TableEncoding> encoding = std::nullopt);
     bool ReadMore(std::size_t bytes);
     void ReadToEnd();
     // Reads no more: the rows read so far stay, as before a file is closed.
@@ -126,7 +136,21 @@ private:
         std::uint32_t separators = 0;
         bool headerRead = false;
         bool failed = false;
+        // The bytes read so far are plain ASCII, read as GBK until a byte
+        // says otherwise; checked up to plainChecked.
+        bool plainSoFar = false;
+        std::size_t plainChecked = 0;
     };
+    // Reads about bytes more into the file's block; whether the end came.
+    bool ReadPieces(std::size_t bytes);
+    // Decides the encoding of the bytes read so far, reading the rest where
+    // needed, and converts them; whether the file was read through.
+    bool TakeEncoding(std::optional<TableEncoding> chosen, bool atEnd);
+    // Once a plain first part is followed by other bytes: reads the rest and,
+    // when it is UTF-8, converts the bytes from the line being read on.
+    void TakeLateEncoding(bool& atEnd);
+    // Takes the lines of the bytes read and tells the observer of them.
+    void TakeRead(bool atEnd, int rowsBefore, int columnsBefore);
     // Takes the complete lines read so far; at the end, the rest too.
     void TakeLines(bool atEnd);
     void TakeLine(std::size_t begin, std::size_t end, bool lineEndFollows);

@@ -1,14 +1,19 @@
 #include "table/table_writing.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "text/byte_text.h"
 
 namespace table {
 namespace {
 
-constexpr const char* kLineEnd = "\r\n";
+// Lines are written in pieces of about this many bytes, each converted to the
+// file's encoding in one go.
+constexpr std::size_t kPiece = 1 << 20;
 
 // Whether a field's last character is the first byte of a two-byte character
 // standing alone: followed by ";" it would take the ";" as its second byte and
@@ -24,32 +29,17 @@ bool EndsInCutCharacter(std::string_view field) {
     return last == field.size() - 1;
 }
 
-// Appends a row as its line: its cells, empty ones past its fields, and its
-// fields beyond the cells. False, with the field in cut, at a field that would
-// not read back the same.
-bool AppendRow(const RowStore& rows, int row, std::string& line, CutCell& cut) {
+// Appends a changed or new row as its line: its cells, empty ones past its
+// fields, and its fields beyond the cells. False, with the field in cut, at a
+// field that would not read back the same.
+bool AppendOwnRow(const RowStore& rows, int row, std::string& line, CutCell& cut) {
     const std::string_view text = rows.Text(row);
     const int fields = rows.FieldCount(row);
-    // A field inside the bytes as read ends right before a ";" that starts a
-    // character, so only a last byte of 0x80 or above, or a changed row, can
-    // hold a field that would not read back the same: those are split.
-    if (!text.empty() && static_cast<unsigned char>(text.back()) >= 0x80) {
-        const RowCells cells = rows.Cells(row);
-        for (int field = 0; field < fields; ++field) {
-            if (EndsInCutCharacter(cells.Cell(field))) {
-                cut = {row + 1, field + 1};
-                return false;
-            }
-        }
-    } else if (rows.IsOwn(row)) {
-        const RowCells cells = rows.Cells(row);
-        for (int field = 0; field < fields; ++field) {
-            const std::string_view cell = cells.Cell(field);
-            if (!cell.empty() && static_cast<unsigned char>(cell.back()) >= 0x80 &&
-                EndsInCutCharacter(cell)) {
-                cut = {row + 1, field + 1};
-                return false;
-            }
+    const RowCells cells = rows.Cells(row);
+    for (int field = 0; field < fields; ++field) {
+        if (EndsInCutCharacter(cells.Cell(field))) {
+            cut = {row + 1, field + 1};
+            return false;
         }
     }
     line.append(text);
@@ -63,6 +53,58 @@ bool AppendRow(const RowStore& rows, int row, std::string& line, CutCell& cut) {
     return true;
 }
 
+// The table's lines gathered and written a piece at a time in the file's
+// encoding; the row each line came from is kept so that a character the
+// encoding has no place for can be named.
+class EncodedLines {
+public:
+    EncodedLines(const TableDocument& document, FileNumber file)
+        : document_(document), file_(file) {}
+
+    std::string& Text() { return text_; }
+    // A line of the row (0 for the header) begins at the end of the text.
+    void BeginLine(int row) { lines_.emplace_back(row, text_.size()); }
+    bool WriteIfFull(CutCell& cut) { return text_.size() < kPiece || Write(cut); }
+
+    bool Write(CutCell& cut) {
+        const TableEncoding encoding = document_.Format().encoding;
+        if (encoding == TableEncoding::Gbk) {
+            WriteText(file_, text_);
+        } else if (EncodeTable(text_, encoding, bytes_)) {
+            WriteText(file_, bytes_);
+        } else {
+            cut = Unencodable(encoding);
+            return false;
+        }
+        text_.clear();
+        lines_.clear();
+        return true;
+    }
+
+private:
+    CutCell Unencodable(TableEncoding encoding) const {
+        for (const auto& [row, begin] : lines_) {
+            if (row == 0) {
+                continue;
+            }
+            const RowCells cells = document_.Rows().Cells(row - 1);
+            const int fields = document_.Rows().FieldCount(row - 1);
+            for (int field = 0; field < fields; ++field) {
+                if (!EncodingHolds(encoding, cells.Cell(field))) {
+                    return {row, field + 1, true};
+                }
+            }
+        }
+        return {lines_.empty() ? 1 : lines_.front().first, 1, true};
+    }
+
+    const TableDocument& document_;
+    FileNumber file_;
+    std::string text_;
+    std::string bytes_;
+    std::vector<std::pair<int, std::size_t>> lines_;
+};
+
 }  // namespace
 
 bool WriteTable(const TableDocument& document, FileNumber file, CutCell& cut) {
@@ -73,29 +115,62 @@ bool WriteTable(const TableDocument& document, FileNumber file, CutCell& cut) {
     if (format.empty && format.headerWithoutFields && rows.Count() == 0) {
         return FinishWriting(file);
     }
-    std::string line;
-    if (!format.headerWithoutFields) {
-        int column = 1;
-        for (const std::string& key : document.ColumnKeys()) {
-            if (EndsInCutCharacter(key)) {
-                cut = {0, column};
-                return false;
-            }
-            line.append(key).push_back(';');
-            ++column;
+    const std::string_view tableLineEnd =
+        format.lineEnd.empty() ? std::string_view("\r\n") : std::string_view(format.lineEnd);
+    const std::string_view bytes = rows.Bytes().View();
+    const char* const fileEnd = bytes.data() + bytes.size();
+    // The bytes between a line never changed and the line after it in the
+    // file, when that line comes next: its line end and the empty lines after
+    // it, which are no rows, kept as they were. Null when that is not so.
+    const auto gapUntil = [&](const char* from, const char* to) -> std::optional<std::string_view> {
+        if (from == nullptr || to < from || to > fileEnd) {
+            return std::nullopt;
         }
+        const std::string_view gap(from, static_cast<std::size_t>(to - from));
+        if (gap.find_first_not_of("\r\n") != std::string_view::npos) {
+            return std::nullopt;
+        }
+        return gap;
+    };
+    if (format.encoding != TableEncoding::Gbk &&
+        format.byteOrderMark != TableFormat::ByteOrderMark::None) {
+        static constexpr std::string_view kMarks[] = {"", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};
+        WriteText(file, std::string(kMarks[static_cast<int>(format.byteOrderMark)]));
     }
-    line += kLineEnd;
-    WriteText(file, line);
+    EncodedLines lines(document, file);
+    std::string& text = lines.Text();
+    lines.BeginLine(0);
+    text.append(format.headerLine);
+    // The header line starts the file's bytes, a byte-order mark left out.
+    const char* previousEnd = bytes.data() + format.headerLine.size();
     for (int row = 0; row < rows.Count(); ++row) {
-        line.clear();
-        if (!AppendRow(rows, row, line, cut)) {
+        const bool own = rows.IsOwn(row);
+        const std::string_view line = own ? std::string_view() : rows.Text(row);
+        const auto gap = own ? std::nullopt : gapUntil(previousEnd, line.data());
+        text.append(gap && gap->find('\n') != std::string_view::npos ? *gap : tableLineEnd);
+        if (!lines.WriteIfFull(cut)) {
             return false;
         }
-        line += kLineEnd;
-        WriteText(file, line);
+        lines.BeginLine(row + 1);
+        if (own) {
+            if (!AppendOwnRow(rows, row, text, cut)) {
+                return false;
+            }
+            previousEnd = nullptr;
+        } else {
+            text.append(line);
+            previousEnd = line.data() + line.size();
+        }
     }
-    return FinishWriting(file);
+    // The file's own end after its last line, or one as new rows have.
+    if (const auto rest = gapUntil(previousEnd, fileEnd)) {
+        text.append(*rest);
+    } else if (format.finalLineEnd || (format.lineEnd.empty() && rows.Count() > 0)) {
+        text.append(tableLineEnd);
+    } else if (format.finalCarriageReturn) {
+        text.push_back('\r');
+    }
+    return lines.Write(cut) && FinishWriting(file);
 }
 
 }  // namespace table

@@ -53,7 +53,7 @@ bool ToCodePage(Rows& rows, tk::Cell origin, tk::Cell stop, tk::Cell& found) {
                 joined.append(cell).push_back('\n');
             }
         }
-        if (platform::Utf8ToAnsiExactly(joined, converted)) {
+        if (platform::Utf8ToAnsiExactly(joined, converted) && TableHolds(converted)) {
             std::size_t at = 0;
             for (std::vector<std::string>& row : rows) {
                 for (std::string& cell : row) {
@@ -71,7 +71,7 @@ bool ToCodePage(Rows& rows, tk::Cell origin, tk::Cell stop, tk::Cell& found) {
             if (stop.row >= 0 && !before(cell, stop)) {
                 return true;
             }
-            if (!platform::Utf8ToAnsiExactly(rows[r][c], converted)) {
+            if (!platform::Utf8ToAnsiExactly(rows[r][c], converted) || !TableHolds(converted)) {
                 found = cell;
                 return false;
             }

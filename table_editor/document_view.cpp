@@ -118,3 +118,7 @@ void ShowChangesInTitle() {
     tk::SetText(window, changed ? "*" + title : title.substr(1));
     table.titleMarked = changed;
 }
+
+bool TableHolds(std::string_view text) {
+    return table::EncodingHolds(Document().Format().encoding, text);
+}

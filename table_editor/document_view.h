@@ -3,6 +3,8 @@
 // to the grid and the window's title.
 #pragma once
 
+#include <string_view>
+
 // Shows the document in TableGrid from now on, its columns titled.
 void ShowDocument();
 
@@ -16,3 +18,6 @@ void ReadWholeTable();
 // Tells the grid of the rows read since it was last told: before it is
 // asked to show a cell among them.
 void ShowRowsRead();
+
+// Whether the table's file can hold every character of text in its encoding.
+bool TableHolds(std::string_view text);

@@ -23,7 +23,7 @@ std::string AfterLastSeparator(const std::string& path) {
 // in failure, when the copy failed.
 bool BackUpChosenFile(const std::string& path, std::string& failure) {
     const AppState& state = State();
-    const std::string dayFolder = InProgramFolder("\\toolsbak\\" + DayStamp());
+    const std::string dayFolder = InProgramFolder(DayBackupFolder(DayStamp()));
     const bool inData = state.openedFolderName == "data";
     const std::string folder = inData ? dayFolder : dayFolder + "\\" + state.openedFolderName;
     const std::string target = folder + "\\" + state.openedFileName;

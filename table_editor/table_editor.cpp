@@ -84,6 +84,9 @@ void TableWindowCreated() {
     tk::SetText(Role(TableSaveButton), ReadLanguageText("5", "save"));
     tk::SetText(Role(HintButton), ReadLanguageText("10", "help"));
     tk::SetText(Role(OpenButton), ReadLanguageText("22", "help"));
+    // Only characters that the table's file can hold go into its cells.
+    tk::SetCharacterRule(Role(CellEditor), TableHolds);
+    tk::SetCharacterRule(Role(ReplaceEdit), TableHolds);
     const tk::Rect editor = tk::Place(Role(CellEditor));
     tk::SetPlace(Role(CellEditor), {editor.left, editor.top, editor.width, 20});
     if (table.tableFile != 0) {
@@ -157,6 +160,7 @@ bool IsButton(int role) {
         case FindPreviousButton:
         case ReplaceButton:
         case ReplaceAllButton:
+        case EncodingButton:
             return true;
         default:
             return false;
@@ -195,7 +199,7 @@ void HandleTableEvent(const tk::Event& event) {
             } else if (event.kind == KeyReleased && event.key == tk::key::kEnter) {
                 // On the key's release, which would otherwise reach the editor.
                 EditCurrentCell();
-            } else if (event.kind == TextTyped) {
+            } else if (event.kind == TextTyped && TableHolds(event.text)) {
                 EditCurrentCellWith(event.text);
             } else if (event.kind == MenuAsked) {
                 ShowGridMenu(event.x, event.y);
@@ -262,6 +266,11 @@ void HandleTableEvent(const tk::Event& event) {
                 LoadTable();
             }
             break;
+        case EncodingButton:
+            if (event.kind == Clicked) {
+                ChooseTableEncoding();
+            }
+            break;
         default:
             break;
     }
@@ -303,14 +312,56 @@ void LoadTable() {
             ShowLanguageMessage(messages::kTableNotOpened, FailureDetail(table.tablePath));
         }
     }
+    ReadTableFile(std::nullopt);
+}
+
+void ReadTableFile(std::optional<table::TableEncoding> encoding) {
+    TableWindowState& table = TableWindow();
     table.tableLoaded = table.tableFile != 0;
     table.currentCell = table.blockAnchor = {0, 0};
     table.tableReadFailure.clear();
     Document().SetObserver(nullptr);
-    Document().StartReading(table.tableFile, kFirstScreenBytes);
+    Document().StartReading(table.tableFile, kFirstScreenBytes, encoding);
     ShowDocument();
     ShowChangesInTitle();
     tk::SetEnabled(Role(TableSaveButton), true);
+    tk::SetText(Role(EncodingButton),
+                table.tableLoaded ? table::EncodingName(Document().Format().encoding) : "");
+    tk::SetEnabled(Role(EncodingButton), table.tableLoaded);
+}
+
+void ChooseTableEncoding() {
+    const table::TableEncoding current = Document().Format().encoding;
+    std::vector<tk::MenuItem> items;
+    for (const table::TableEncoding encoding : table::kTableEncodings) {
+        items.push_back({table::EncodingName(encoding), encoding != current});
+    }
+    // Under the button, as a drop-down's list.
+    const int chosen =
+        tk::ShowMenu(Role(EncodingButton), 0, tk::Place(Role(EncodingButton)).height, items);
+    if (chosen >= 0) {
+        ReopenTableAs(table::kTableEncodings[chosen]);
+    }
+}
+
+void ReopenTableAs(table::TableEncoding encoding) {
+    TableWindowState& table = TableWindow();
+    if (table.tableFile == 0 || !MayLeaveChanges()) {
+        return;
+    }
+    // A choice the file's bytes do not fit leaves the table as it is.
+    std::string bytes;
+    std::string text;
+    if (!platform::ReadWholeFile(table.tablePath, bytes)) {
+        ShowLanguageMessage(messages::kTableNotOpened, FailureDetail(table.tablePath));
+        return;
+    }
+    if (!table::DecodeTable(bytes, encoding, text)) {
+        ShowLanguageMessage(messages::kTableNotInEncoding, platform::DisplayPath(table.tablePath),
+                            {{"{encoding}", table::EncodingName(encoding)}});
+        return;
+    }
+    ReadTableFile(encoding);
 }
 
 void ShowHint() {

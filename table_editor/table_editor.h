@@ -2,6 +2,9 @@
 // loading the table into the grid, the hint, and closing.
 #pragma once
 
+#include <optional>
+
+#include "table/table_encoding.h"
 #include "table_editor/table_window_state.h"
 
 // Opens the table of mode for the current language (none for Custom) and the
@@ -11,5 +14,14 @@ void OpenTableEditor(TableMode mode);
 // Fills TableGrid from the open table file, after letting the user choose a
 // file when OpenButton is on screen.
 void LoadTable();
+// Reads the open table file into the grid, in the encoding given or the one
+// the rule decides.
+void ReadTableFile(std::optional<table::TableEncoding> encoding);
+// Offers the encodings beside EncodingButton and re-opens the table in the
+// one chosen.
+void ChooseTableEncoding();
+// Re-opens the table read in encoding, once the player has let its unsaved
+// changes go; a file that encoding does not fit is said so and kept as shown.
+void ReopenTableAs(table::TableEncoding encoding);
 
 void ShowHint();

@@ -11,6 +11,7 @@
 #include "table_editor/document_view.h"
 #include "table_editor/table_window_layout.h"
 #include "table_editor/table_window_state.h"
+#include "text/byte_text.h"
 
 namespace {
 
@@ -71,6 +72,12 @@ bool CopyIntoPublishFolder(std::string& target) {
     return platform::CopyFileOver(chosenPath, target);
 }
 
+// Whether the game can open the chosen file's publish copy by its name.
+bool PublishedNameFitsGame() {
+    const AppState& state = State();
+    return FitsGbk(state.openedFolderName) && FitsGbk(state.openedFileName);
+}
+
 }  // namespace
 
 void SaveTable() {
@@ -85,15 +92,15 @@ void SaveTable() {
         ShowLanguageMessage(messages::kTableNotSaved, window.tableReadFailure);
         return;
     }
-    using enum table::TableFormat::ByteOrderMark;
-    if (const auto mark = window.document.Format().byteOrderMark;
-        mark == Utf16LittleEndian || mark == Utf16BigEndian) {
-        ShowLanguageMessage(messages::kTableInUtf16, platform::DisplayPath(window.tablePath));
-        return;
-    }
     std::string failure;
     if (table::CutCell cut; !ReplaceTableFile(failure, cut)) {
-        if (cut.row >= 0) {
+        if (cut.unencodable) {
+            ShowLanguageMessage(
+                messages::kTableCellUnencodable, platform::DisplayPath(window.tablePath),
+                {{"{row}", std::to_string(cut.row)},
+                 {"{column}", std::to_string(cut.column)},
+                 {"{encoding}", table::EncodingName(window.document.Format().encoding)}});
+        } else if (cut.row >= 0) {
             ShowLanguageMessage(
                 messages::kTableCellCut, platform::DisplayPath(window.tablePath),
                 {{"{row}", std::to_string(cut.row)}, {"{column}", std::to_string(cut.column)}});
@@ -109,14 +116,19 @@ void SaveTable() {
     // Saved, but the window could not open the new file again: the grid shows
     // what was saved, and later saves write beside it as this one did.
     const std::string notOpened = window.tableFile == 0 ? FailureDetail(window.tablePath) : "";
+    std::string published;
     if (tk::IsShown(TableControl(TableRole::OpenButton))) {
-        std::string target;
-        if (!CopyIntoPublishFolder(target)) {
-            ShowLanguageMessage(messages::kPublishIncomplete, FailureDetail(target));
+        if (!CopyIntoPublishFolder(published)) {
+            ShowLanguageMessage(messages::kPublishIncomplete, FailureDetail(published));
             return;
         }
     }
     ShowLanguageMessage(messages::kTableSaved);
+    // The copy is made whatever its name, so that nothing is lost; but the
+    // game reads names in GBK and cannot open one that has other characters.
+    if (!published.empty() && !PublishedNameFitsGame()) {
+        ShowLanguageMessage(messages::kPublishedOutOfGameReach, platform::DisplayPath(published));
+    }
     if (!notOpened.empty()) {
         ShowLanguageMessage(messages::kTableNotReopened, notOpened);
     }

@@ -34,6 +34,8 @@ constexpr tk::ControlLayout kControls[] = {
     {ReplaceAllButton, "ReplaceAllButton", PushButton, tk::kWindowRole, 648, 431, 100, 24, false,
      true, true, ""},
     {FindStatus, "FindStatus", Label, tk::kWindowRole, 28, 440, 380, 18, false, true, false, ""},
+    {EncodingButton, "EncodingButton", PushButton, tk::kWindowRole, 166, 421, 60, 32, true, false,
+     true, ""},
 };
 // clang-format on
 
@@ -63,6 +65,7 @@ void ArrangeTableWindow() {
     MoveTo(OpenButton, grid.left + 20, grid.height + 20);
     MoveTo(TableSaveButton, grid.left + 220, grid.height + 20);
     MoveTo(HintButton, grid.left + 320, grid.height + 20);
+    MoveTo(EncodingButton, grid.left + 158, grid.height + 20);
     // The find bar in the free space right of HintButton, in two rows: find
     // on the buttons' line, replace under it; the status under the buttons.
     const int left = grid.left + 412;

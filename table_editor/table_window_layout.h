@@ -23,6 +23,9 @@ enum : int {
     ReplaceButton,
     ReplaceAllButton,
     FindStatus,
+    // The table file's encoding, between OpenButton and TableSaveButton; a
+    // click offers to re-open the table in another.
+    EncodingButton,
 };
 }  // namespace TableRole
 

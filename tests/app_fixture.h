@@ -14,6 +14,10 @@
 
 class ProgramTest : public testing::Test {
 protected:
+    ProgramTest() = default;
+    // The game folder's own name ends in folderName.
+    explicit ProgramTest(std::u8string_view folderName) : folder(folderName) {}
+
     void SetUp() override {
         UseNewInstanceMarker();
         tk::headless::Reset();

@@ -8,10 +8,15 @@
 
 namespace fs = std::filesystem;
 
-GameFolder::GameFolder() {
+GameFolder::GameFolder() : GameFolder(u8"") {}
+
+GameFolder::GameFolder(std::u8string_view name) {
     std::random_device random;
     do {
-        root_ = fs::temp_directory_path() / ("brask-test-" + std::to_string(random()));
+        const std::string number = std::to_string(random());
+        std::u8string own = u8"brask-test-";
+        own.append(number.begin(), number.end()).append(name);
+        root_ = fs::temp_directory_path() / own;
     } while (!fs::create_directory(root_));
     fs::create_directories(root_ / "data");
 }

@@ -5,10 +5,13 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 class GameFolder {
 public:
     GameFolder();
+    // A game folder whose own name ends in name, such as a name of another language.
+    explicit GameFolder(std::u8string_view name);
     ~GameFolder();
     GameFolder(const GameFolder&) = delete;
     GameFolder& operator=(const GameFolder&) = delete;

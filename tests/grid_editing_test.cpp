@@ -373,21 +373,14 @@ TEST_F(GridEditing, APasteThatACellCannotHoldChangesNothingAndNamesTheCell) {
         const char* row;
         const char* column;
     };
-    // Astonished face, U+1F632, which GB18030 holds and no Windows code page
-    // of the game's players does.
+    // Astonished face, U+1F632, which the program's text holds and a GBK
+    // table does not.
     const std::string face = "\xF0\x9F\x98\xB2";
-#ifdef _WIN32
-    const bool faceHeld = false;
-#else
-    const bool faceHeld = true;
-#endif
     const Case cases[] = {
         {"a semicolon", "1\t2\r\n3\t4;5\r\n", "36", "3", "3"},
         {"a line break in quotes", "\"a\nb\"\t2\r\n", "36", "2", "2"},
-        {"a character the code page lacks", "1\t" + face + "\r\n", faceHeld ? nullptr : "37", "2",
-         "3"},
-        {"the first of two", "x\t" + face + "\r\n;\r\n", faceHeld ? "36" : "37",
-         faceHeld ? "3" : "2", faceHeld ? "2" : "3"},
+        {"a character the table's encoding lacks", "1\t" + face + "\r\n", "37", "2", "3"},
+        {"the first of two", "x\t" + face + "\r\n;\r\n", "37", "2", "3"},
         {"beyond the table, cut away", "1\t2\t;\r\n", nullptr, "", ""},
     };
     for (const Case& c : cases) {
@@ -450,35 +443,23 @@ TEST_F(GridEditing, APasteOfAnySizeChangesOnlyTheCellsItLandsOn) {
                                                    ";\r\nPuzzle;y;x;\r\n");
 }
 
-// The euro sign is two bytes in GB18030, which keeps it. In Windows' code page
-// 936 it is the one byte 0x80, which the table's reading takes as the first
-// of two, so that the cell would not read back: it is refused there as a
-// character the code page lacks is.
-TEST_F(GridEditing, TheEuroSignIsPastedWhereItReadsBackAndRefusedWhereItDoesNot) {
+// The euro sign is the two bytes A2 E3 of the program's text on every system,
+// never the one byte 0x80 of Windows' code page 936, which the table's reading
+// would take as the first of two.
+TEST_F(GridEditing, TheEuroSignIsPastedAlikeOnEverySystem) {
     InTable([&] {
         headless::PutOnClipboard("5\xE2\x82\xAC\t6\r\n");
         Click(1, 1);
         const std::size_t shown = Messages().size();
         headless::PressKey('V', tk::kControl);
-#ifdef _WIN32
-        ASSERT_EQ(Messages().size(), shown + 1);
-        EXPECT_EQ(Messages().back().text,
-                  FillMarks(ReadLanguageText("37"), {{"{row}", "2"}, {"{column}", "2"}}));
-        EXPECT_EQ(Cell(1, 1), "7");
-#else
         EXPECT_EQ(Messages().size(), shown);
         EXPECT_EQ(Cell(1, 1), "5\xA2\xE3");
-#endif
         Save();
         EXPECT_EQ(Messages().back().text, ReadLanguageText("4"));
     });
-#ifdef _WIN32
-    EXPECT_EQ(folder.Read("data/genres1.txt"), kTable);
-#else
     EXPECT_EQ(folder.Read("data/genres1.txt"), "name;gameplay;start;\r\n" + kAction +
                                                    ";9;1976;\r\nSport;5\xA2\xE3;6;\r\n"
                                                    "Puzzle;5;1990;\r\n");
-#endif
 }
 
 TEST_F(GridEditing, DeleteUndoAndRedoWalkTheHistory) {
@@ -785,13 +766,14 @@ TEST_F(GridEditing, ReplaceAndReplaceAllAreStepsOfTheHistory) {
         "name;gameplay;start;\r\n" + kAction + ";9;2076;\r\nSport;7;2080;\r\nPuzzle;5;1990;\r\n");
 }
 
-// A UTF-8 table read in the program's code page: the bytes of "名" are E5 90
-// 8D, and 8D takes the ";" after it as its second byte, so the reading makes
-// one field of "名;x". Find and replace split the row just as the reading does.
+// UTF-8 bytes in a table that is GBK (its other row's name, 啊, is no UTF-8):
+// the bytes of "名" are E5 90 8D, and 8D takes the ";" after it as its second
+// byte, so the reading makes one field of "名;x". Find and replace split the
+// row just as the reading does.
 TEST_F(GridEditing, FindAndReplaceSplitARowAsTheReadingDoes) {
     const std::string name = "\xE5\x90\x8D;x";
     folder.Write("data/genres1.txt",
-                 "name;gameplay;start;\r\n" + name + ";1976;;\r\nB;5;1976;\r\n");
+                 "name;gameplay;start;\r\n" + name + ";1976;;\r\n\xB0\xA1;5;1976;\r\n");
     InTable([&] {
         ASSERT_EQ(Cell(0, 0), name);
         ASSERT_EQ(Cell(0, 1), "1976");
@@ -835,7 +817,7 @@ TEST_F(GridEditing, FindAndReplaceSplitARowAsTheReadingDoes) {
         Save();
     });
     EXPECT_EQ(folder.Read("data/genres1.txt"),
-              "name;gameplay;start;\r\n\xE5\x90\x8D;y;2000;;\r\nB;5;2000;\r\n");
+              "name;gameplay;start;\r\n\xE5\x90\x8D;y;2000;;\r\n\xB0\xA1;5;2000;\r\n");
 }
 
 // Rows put in or taken out are changes too: closing asks, and Yes saves them.

@@ -972,4 +972,67 @@ TEST_F(QtBackend, OpenDialogChoosesATableAndItsFolder) {
     });
 }
 
+// Edit boxes of a window of the test's own: each refuses the one character its
+// rule refuses, typed with the keyboard or pasted, and takes the others.
+std::string refusedCharacter;
+bool NotRefused(std::string_view character) {
+    return character != refusedCharacter;
+}
+
+void IgnoreEvent(const tk::Event&) {}
+
+TEST(QtEditBoxes, ACharacterRuleKeepsOutTheCharacterItRefuses) {
+    enum Role { Window, Field, Plain };
+    const tk::ControlLayout controls[] = {
+        {Field, "Field", tk::ControlKind::EditBox, tk::kWindowRole, 8, 8, 200, 20, true, true, true,
+         "", tk::kFieldText},
+        {Plain, "Plain", tk::ControlKind::EditBox, tk::kWindowRole, 8, 40, 200, 20, true, true,
+         true, ""},
+    };
+    const tk::WindowLayout layout{1, "RuleWindow", "", 240, 120, 0, controls, IgnoreEvent};
+    const struct {
+        int role;
+        const char* name;
+        const char* refused;
+        QStringList typed;
+        const char* pasted;
+        const char* kept;
+    } cases[] = {
+        {Plain, "Plain", "冒", {"a", "冒", "保", ";", "😀"}, "x冒y\r\nz", "a保;😀xyz"},
+        {Field, "Field", "😀", {"1", "😀", "2", ";"}, "3;😀冒", "123冒"},
+    };
+    tk::OpenWindow(layout);
+    QWidget* window = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == "RuleWindow") {
+            window = top;
+        }
+    }
+    ASSERT_NE(window, nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        refusedCharacter = platform::Utf8ToAnsi(c.refused);
+        tk::SetCharacterRule({1, c.role}, NotRefused);
+        auto* edit = window->findChild<QLineEdit*>(c.name);
+        ASSERT_NE(edit, nullptr);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        for (const QString& character : c.typed) {
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, character, Qt::NoModifier);
+        }
+        QApplication::clipboard()->setText(Utf8(c.pasted));
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), Utf8(c.kept));
+        EXPECT_EQ(tk::Text({1, c.role}), platform::Utf8ToAnsi(c.kept));
+    }
+    // A null rule takes every character.
+    tk::SetCharacterRule({1, Field}, nullptr);
+    QTest::sendKeyEvent(QTest::Click, window->findChild<QLineEdit*>("Field"), Qt::Key_unknown,
+                        Utf8("😀"), Qt::NoModifier);
+    EXPECT_EQ(window->findChild<QLineEdit*>("Field")->text(), Utf8("123冒😀"));
+    tk::DestroyWindow(1);
+    QApplication::processEvents();
+}
+
 }  // namespace

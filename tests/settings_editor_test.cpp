@@ -76,6 +76,18 @@ TEST_F(SettingsEditor, PickTypeLeaveAndSave) {
     EXPECT_TRUE(tk::IsEnabled(Role(SaveButton)));
 }
 
+// The settings file is GBK on every system: a character GBK lacks (a Korean
+// one here) is refused as it is typed, and the rest goes in.
+TEST_F(SettingsEditor, ACharacterTheSettingsFileCannotHoldIsRefused) {
+    Start();
+    Pick(Role(SettingList), kStartMoney);
+    Enter(platform::Utf8ToAnsi("9\xED\x95\x9C\xE9\x87\x91"));  // 9, 한, 金
+    EXPECT_EQ(TextOf(ValueEdit), "9\xBD\xF0");
+    Click(Role(SaveButton));
+    EXPECT_EQ(folder.Read("data/ini.txt"),
+              "; settings\r\nstartDate;1976\r\nstartMoney;9\xBD\xF0\r\n");
+}
+
 TEST_F(SettingsEditor, OneSaveCarriesEverySettingEdited) {
     Start();
     Pick(Role(SettingList), kStartDate);

@@ -204,110 +204,79 @@ struct ReadCase {
     std::string bytes;
     Fields keys;
     Rows rows;
-    std::string written;  // what the document writes back
     Facts facts = {};
 };
 
 std::vector<ReadCase> ReadCases() {
     const std::string big((1 << 20) + 3, 'x');  // longer than one read of the system
     return {
-        {"CR LF line ends", "a;b;\r\nc;d;\r\n", {"a", "b"}, {{"c", "d"}}, "a;b;\r\nc;d;\r\n"},
-        {"LF line ends, written with CR LF",
-         "a;b;\nc;d;\n",
-         {"a", "b"},
-         {{"c", "d"}},
-         "a;b;\r\nc;d;\r\n",
-         {.lineEnd = "\n"}},
-        {"the first line's end is the file's",
-         "a;\r\nb;\nc;\r\n",
-         {"a"},
-         {{"b"}, {"c"}},
-         "a;\r\nb;\r\nc;\r\n"},
+        {"CR LF line ends", "a;b;\r\nc;d;\r\n", {"a", "b"}, {{"c", "d"}}},
+        {"LF line ends", "a;b;\nc;d;\n", {"a", "b"}, {{"c", "d"}}, {.lineEnd = "\n"}},
+        {"the first line's end is the file's", "a;\r\nb;\nc;\r\n", {"a"}, {{"b"}, {"c"}}},
         {"a lone CR is data, a last one at the end of the file is not",
          "k;\r\na;b\rc;d\r",
          {"k"},
          {{"a", "b\rc", "d"}},
-         "k;\r\na;b\rc;d;\r\n",
          {.finalLineEnd = false}},
-        {"CR CR LF keeps one CR", "k;\r\na\r\r\n", {"k"}, {{"a\r"}}, "k;\r\na\r;\r\n"},
+        {"CR CR LF keeps one CR", "k;\r\na\r\r\n", {"k"}, {{"a\r"}}},
         {"no line end at the end of the file",
          "k;l\r\na;b",
          {"k", "l"},
          {{"a", "b"}},
-         "k;l;\r\na;b;\r\n",
          {.finalLineEnd = false}},
         {"a file of one line without line end",
          "a;b",
          {"a", "b"},
          {},
-         "a;b;\r\n",
          {.lineEnd = "", .finalLineEnd = false}},
         {"the final ; is optional",
          "name;topic\r\nname;topic;\r\n",
          {"name", "topic"},
-         {{"name", "topic"}},
-         "name;topic;\r\nname;topic;\r\n"},
+         {{"name", "topic"}}},
         {"empty fields; a row longer than the header keeps its extra fields",
          "A;;\r\nA;;;\r\nx;;b\r\n;\r\n",
          {"A", ""},
-         {{"A", "", ""}, {"x", "", "b"}, {""}},
-         "A;;\r\nA;;;\r\nx;;b;\r\n;;\r\n"},
-        {"a row shorter than the header is written with empty cells",
-         "a;b;c;\r\nx;\r\ny\r\n",
-         {"a", "b", "c"},
-         {{"x"}, {"y"}},
-         "a;b;c;\r\nx;;;\r\ny;;;\r\n"},
-        {"empty lines are no rows", "a;\r\n\r\n\nb;\r\n\r\n", {"a"}, {{"b"}}, "a;\r\nb;\r\n"},
+         {{"A", "", ""}, {"x", "", "b"}, {""}}},
+        {"a row shorter than the header", "a;b;c;\r\nx;\r\ny\r\n", {"a", "b", "c"}, {{"x"}, {"y"}}},
+        {"empty lines are no rows", "a;\r\n\r\n\nb;\r\n\r\n", {"a"}, {{"b"}}},
         {"a header without fields: the rows make the columns",
          "\r\na;\r\n\r\nb;c;d\r\ne;\r\n",
          {"", "", ""},
          {{"a"}, {"b", "c", "d"}, {"e"}},
-         "\r\na;;;\r\nb;c;d;\r\ne;;;\r\n",
          {.headerWithoutFields = true}},
-        {"blanks are kept", " name ; x\t;\r\n", {" name ", " x\t"}, {}, " name ; x\t;\r\n"},
+        {"blanks are kept", " name ; x\t;\r\n", {" name ", " x\t"}, {}},
         {"0xB0 ; is one character",
          "k;\r\n\xB0;b;c;\r\nx\xB0;\r\n",
          {"k"},
-         {{"\xB0;b", "c"}, {"x\xB0;"}},
-         "k;\r\n\xB0;b;c;\r\nx\xB0;;\r\n"},
+         {{"\xB0;b", "c"}, {"x\xB0;"}}},
         {"a second byte LF does not end the line",
          "k;\r\n\x81\nx;y\r\n",
          {"k"},
-         {{"\x81\nx", "y"}},
-         "k;\r\n\x81\nx;y;\r\n"},
+         {{"\x81\nx", "y"}}},
         {"zero and 0x1A bytes are data",
          std::string("k;\r\na\0b;\x1A;c\r\nd;\r\n", 17),
          {"k"},
-         {{std::string("a\0b", 3), "\x1A", "c"}, {"d"}},
-         std::string("k;\r\na\0b;\x1A;c;\r\nd;\r\n", 18)},
-        {"a UTF-8 byte-order mark stays in the first key",
+         {{std::string("a\0b", 3), "\x1A", "c"}, {"d"}}},
+        {"a UTF-8 byte-order mark is no part of the first key",
          "\xEF\xBB\xBFk;\r\na;\r\n",
-         {"\xEF\xBB\xBFk"},
+         {"k"},
          {{"a"}},
-         "\xEF\xBB\xBFk;\r\na;\r\n",
          {.byteOrderMark = Mark::Utf8}},
         {"a UTF-16 little-endian byte-order mark",
-         "\xFF\xFEk;\r\n",
-         {"\xFF\xFEk"},
+         std::string("\xFF\xFEk\0;\0\r\0\n\0", 10),
+         {"k"},
          {},
-         "\xFF\xFEk;\r\n",
          {.byteOrderMark = Mark::Utf16LittleEndian}},
         {"a UTF-16 big-endian byte-order mark",
-         "\xFE\xFFk;\r\n",
-         {"\xFE\xFFk"},
-         {},
-         "\xFE\xFFk;\r\n",
-         {.byteOrderMark = Mark::Utf16BigEndian}},
-        {"a long line",
-         "k;\r\n" + big + ";" + big + "\r\nz\r\n",
+         std::string("\xFE\xFF\0k\0;\0\r\0\n", 10),
          {"k"},
-         {{big, big}, {"z"}},
-         "k;\r\n" + big + ";" + big + ";\r\nz;\r\n"},
+         {},
+         {.byteOrderMark = Mark::Utf16BigEndian}},
+        {"a long line", "k;\r\n" + big + ";" + big + "\r\nz\r\n", {"k"}, {{big, big}, {"z"}}},
         {"an empty file stays empty",
          "",
          {},
          {},
-         "",
          {.lineEnd = "", .finalLineEnd = false, .empty = true, .headerWithoutFields = true}},
     };
 }
@@ -325,7 +294,7 @@ TEST_F(TableDocument, ReadingRules) {
         EXPECT_EQ(format.empty, c.facts.empty);
         EXPECT_EQ(format.headerWithoutFields, c.facts.headerWithoutFields);
         EXPECT_FALSE(document.HasChanges());
-        EXPECT_EQ(Written(), c.written);
+        EXPECT_EQ(Written(), c.bytes) << "an unchanged table is written back byte for byte";
     }
 }
 
@@ -353,10 +322,13 @@ TEST_F(TableDocument, ReadingInPiecesGivesWhatOneReadGives) {
     }
 }
 
+// A Chinese key makes the first part no UTF-8: GBK, read on in pieces.
+const std::string kChineseKey = "\xB0\xA1";
+
 TEST_F(TableDocument, ARowComesInOnceItsLineIsWhole) {
-    Open("k;\r\na;b\r\nc;\r\n");
-    document.StartReading(file, 8);  // "k;\r\na;b\r": the row waits for its LF
-    EXPECT_EQ(document.ColumnKeys(), Fields{"k"});
+    Open(kChineseKey + ";\r\na;b\r\nc;\r\n");
+    document.StartReading(file, 9);  // "<key>;\r\na;b\r": the row waits for its LF
+    EXPECT_EQ(document.ColumnKeys(), Fields{kChineseKey});
     EXPECT_EQ(document.RowCount(), 0);
     EXPECT_TRUE(document.ReadMore(1));
     EXPECT_EQ(AllRows(), (Rows{{"a", "b"}}));
@@ -375,7 +347,7 @@ TEST_F(TableDocument, AReadErrorEndsReadingWithTheRowsReadSoFar) {
     EXPECT_EQ(document.RowCount(), 0);
     EXPECT_TRUE(document.Format().headerWithoutFields);
 
-    const std::string bytes = "k;\r\na;\r\nb;\r\n";
+    const std::string bytes = kChineseKey + ";\r\na;\r\nb;\r\n";
     platform::FailNextCall(platform::FileCall::Read);
     Load(bytes);
     EXPECT_TRUE(document.ReadFailed());
@@ -383,7 +355,7 @@ TEST_F(TableDocument, AReadErrorEndsReadingWithTheRowsReadSoFar) {
     EXPECT_EQ(document.RowCount(), 0);
 
     Open(bytes);
-    document.StartReading(file, 10);  // "k;\r\na;\r\nb;"
+    document.StartReading(file, 11);  // "<key>;\r\na;\r\nb;"
     EXPECT_FALSE(document.ReadFailed()) << "a new reading starts afresh";
     platform::FailNextCall(platform::FileCall::Read);
     EXPECT_FALSE(document.ReadMore(10));
@@ -616,9 +588,11 @@ TEST_F(TableDocument, AFieldEndingInACutCharacterIsNotWritten) {
     };
     const std::string table = "k;l;\r\na;b;\r\nc;d;\r\n";
     const Case cases[] = {
-        {"a key, at the end of the file", "k;l\x81", {}, {0, 2}},
-        {"a cell as read", "k;l;\r\na;b;\r\nc;d\x81", {}, {2, 2}},
-        {"a field beyond the columns", "k;\r\na;b;c\x81", {}, {1, 3}},
+        // A line never changed is written as read, and so reads back the same.
+        {"a key, at the end of the file", "k;l\x81", {}, {-1, 0}},
+        {"a cell as read", "k;l;\r\na;b;\r\nc;d\x81", {}, {-1, 0}},
+        {"a field beyond the columns", "k;\r\na;b;c\x81", {}, {-1, 0}},
+        {"a changed row's field beyond the columns", "k;\r\na;b;c\x81", {Edit(0, 0, "x")}, {1, 3}},
         {"an edited cell", table, {Edit(1, 1, "x\x81")}, {2, 2}},
         {"an edited cell in a row ending in a plain byte", table, {Edit(0, 0, "\x81")}, {1, 1}},
         {"the first of two", table, {Edit(1, 0, "\x81"), Edit(0, 1, "x\x81\x81\x81")}, {1, 2}},
@@ -652,9 +626,13 @@ TEST_F(TableDocument, TheObserverIsToldOfEveryChange) {
         {"rows read", table, 0, {}, {"columns", "rows"}},
         {"the keys of a header", "k;\r\n", 0, {}, {"columns"}},
         {"columns made for rows read", "\r\na;\r\nb;c;\r\n", 0, {}, {"columns", "rows"}},
-        {"each piece that brings rows", "k;\r\na;\r\nb;\r\n", 4, {}, {"columns", "rows", "rows"}},
+        {"each piece that brings rows",
+         kChineseKey + ";\r\na;\r\nb;\r\n",
+         5,
+         {},
+         {"columns", "rows", "rows"}},
         {"each piece that brings columns",
-         "\r\na;\r\nb;c;\r\n",
+         "\r\n" + kChineseKey + ";\r\nb;c;\r\n",
          4,
          {},
          {"columns", "rows", "columns", "rows"}},

@@ -282,11 +282,13 @@ TEST_F(TableEditor, OpeningAndSavingLosesNothing) {
         std::string after;
     };
     const Case cases[] = {
-        {"fields beyond the header", "a;b;\r\n1;2;3;4;\r\n5;\r\n", "a;b;\r\n1;2;3;4;\r\n5;;\r\n"},
+        {"fields beyond the header", "a;b;\r\n1;2;3;4;\r\n5;\r\n", "a;b;\r\n1;2;3;4;\r\n5;\r\n"},
         {"zero and 0x1A bytes", std::string("a;\r\nx\0y;\x1A;\r\nz;\r\n", 16),
          std::string("a;\r\nx\0y;\x1A;\r\nz;\r\n", 16)},
-        {"a header without fields", "\r\nA;B\r\nC\r\n", "\r\nA;B;\r\nC;;\r\n"},
-        {"LF line ends and no final ;", "a;b\nc;d\n", "a;b;\r\nc;d;\r\n"},
+        {"a header without fields", "\r\nA;B\r\nC\r\n", "\r\nA;B\r\nC\r\n"},
+        {"LF line ends and no final ;", "a;b\nc;d\n", "a;b\nc;d\n"},
+        {"a header key ending in a lone first byte", "name\xB0\r\nA;\r\n", "name\xB0\r\nA;\r\n"},
+        {"UTF-8 text", "name;\r\n\xE4\xB8\xAD\r\n", "name;\r\n\xE4\xB8\xAD\r\n"},
         {"GBK text", "name;\r\n\xB6\xAF\xD7\xF7;\r\n", "name;\r\n\xB6\xAF\xD7\xF7;\r\n"},
         {"an empty file", "", ""},
         {"a line end alone", "\r\n", "\r\n"},
@@ -405,8 +407,9 @@ TEST_F(TableEditor, AFullDiskLeavesTheOldTableWhole) {
 }
 
 // A field whose last byte starts a two-byte character would take the ";"
-// written after it: the save refuses and names the cell, and the player can
-// mend it and save again.
+// written after it: the save of its changed row refuses and names the cell,
+// and the player can mend it and save again. (A row never changed is written
+// as read, and reads back the same.)
 TEST_F(TableEditor, ACellEndingInACutCharacterIsNamedAndNothingIsWritten) {
     struct Case {
         const char* what;
@@ -418,18 +421,16 @@ TEST_F(TableEditor, ACellEndingInACutCharacterIsNamedAndNothingIsWritten) {
     };
     const Case cases[] = {
         {"a lone first byte at the end of the file", "name;start;\r\nA;\xB0", 1, 2, 0, 1,
-         "name;start;\r\nA;m;\r\n"},
+         "name;start;\r\nX;m;"},
         {"a first byte that took the line's CR", "name;start;\r\nA;\xB0\r\nB;2;\r\n", 1, 2, 0, 1,
-         "name;start;\r\nA;m;\r\nB;2;\r\n"},
-        {"a UTF-8 character read as two-byte characters", "name;\r\n\xE4\xB8\xAD\r\n", 1, 1, 0, 0,
-         "name;\r\nm;\r\n"},
+         "name;start;\r\nX;m;\r\nB;2;\r\n"},
         {"in a field beyond the header", "name;\r\nA;x\xB0", 1, 2, -1, -1, ""},
-        {"in a header key", "name\xB0\r\nA;\r\n", 0, 1, -1, -1, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         folder.Write("data/genres1.txt", c.table);
         InTable(RatingButton, [&] {
+            EditCell(0, 0, "X");  // the row is changed
             headless::Click(T(TableSaveButton));
             ASSERT_FALSE(Messages().empty());
             EXPECT_EQ(Messages().back().kind, tk::MessageKind::Warning);
@@ -446,9 +447,66 @@ TEST_F(TableEditor, ACellEndingInACutCharacterIsNamedAndNothingIsWritten) {
                 headless::Click(T(TableSaveButton));
                 EXPECT_EQ(Messages().back().text, ReadLanguageText("4"));
                 EXPECT_EQ(folder.Read("data/genres1.txt"), c.saved);
+            } else {
+                headless::AnswerNextQuestion(tk::Answer::No);  // on closing
             }
         });
     }
+}
+
+// The window shows the table's encoding; a table is edited and saved in it,
+// re-opened in another on request, and keeps out what its encoding lacks.
+TEST_F(TableEditor, TheEncodingIsShownChosenAndKept) {
+    const auto utf16 = [](std::u16string_view text) {
+        std::string bytes;
+        for (const char16_t unit : text) {
+            bytes.push_back(static_cast<char>(unit & 0xFF));
+            bytes.push_back(static_cast<char>(unit >> 8));
+        }
+        return bytes;
+    };
+    const std::string korean = platform::Utf8ToAnsi("\xED\x95\x9C");  // 한
+    folder.Write("data/genres1.txt", utf16(u"name;start;\r\n冒险;1976;\r\n"));
+    InTable(RatingButton, [&] {
+        EXPECT_EQ(tk::Text(T(EncodingButton)), "UTF-16 LE");
+        EXPECT_EQ(tk::CellText(T(TableGrid), 0, 0), platform::Utf8ToAnsi("冒险"));
+        EditCell(0, 1, korean + "1977");
+        headless::Click(T(TableSaveButton));
+        EXPECT_EQ(folder.Read("data/genres1.txt"), utf16(u"name;start;\r\n冒险;한1977;\r\n"));
+
+        // Re-opened as GBK the bytes show as they are; as UTF-16 again, as text.
+        headless::ChooseInNextMenu(0);
+        headless::Click(T(EncodingButton));
+        const std::vector<tk::MenuItem>& offered = headless::Menus().back().items;
+        ASSERT_EQ(offered.size(), 5u);
+        EXPECT_EQ(offered[3].text, "UTF-16 LE");
+        EXPECT_FALSE(offered[3].enabled) << "the encoding it is in";
+        EXPECT_EQ(tk::Text(T(EncodingButton)), "GBK");
+        EXPECT_NE(tk::CellText(T(TableGrid), 0, 0), platform::Utf8ToAnsi("冒险"));
+        headless::ChooseInNextMenu(3);
+        headless::Click(T(EncodingButton));
+        EXPECT_EQ(tk::Text(T(EncodingButton)), "UTF-16 LE");
+        EXPECT_EQ(tk::CellText(T(TableGrid), 0, 1), korean + "1977");
+    });
+
+    // In a GBK table a character GBK lacks is refused as it is typed; bytes
+    // that are no UTF-8 cannot be re-opened as UTF-8, and say so.
+    folder.Write("data/genres1.txt", "name;start;\r\n\xB0\xA1;1976;\r\n");
+    InTable(RatingButton, [&] {
+        EXPECT_EQ(tk::Text(T(EncodingButton)), "GBK");
+        EditCell(0, 1, korean + "7");
+        EXPECT_EQ(tk::CellText(T(TableGrid), 0, 1), "7");
+        headless::ChooseInNextMenu(2);
+        headless::Click(T(EncodingButton));
+        ASSERT_FALSE(Messages().empty());
+        EXPECT_EQ(Messages().back().text.substr(0, 12),
+                  FillMarks(ReadLanguageText("60"), {{"{encoding}", "UTF-8"}}).substr(0, 12));
+        EXPECT_NE(Messages().back().text.find("UTF-8"), std::string::npos);
+        EXPECT_EQ(tk::Text(T(EncodingButton)), "GBK");
+        EXPECT_EQ(tk::CellText(T(TableGrid), 0, 1), "7") << "the edit stays";
+        headless::AnswerNextQuestion(tk::Answer::No);  // on closing
+    });
+    EXPECT_EQ(folder.Read("data/genres1.txt"), "name;start;\r\n\xB0\xA1;1976;\r\n");
 }
 
 TEST_F(TableEditor, BadTablesHaveADefinedOutcome) {
@@ -469,17 +527,16 @@ TEST_F(TableEditor, BadTablesHaveADefinedOutcome) {
     const std::string longLine = "name;" + std::string(200u << 20, 'x') + ";\r\n";
     const Case cases[] = {
         {"a 200 MB table on one line", longLine, longLine},
-        {"a header of two million columns", manyColumns + "\r\nA;\r\n",
-         manyColumns + "\r\nA;" + std::string(1999999, ';') + "\r\n"},
-        {"a million empty lines: rows without fields go", "name;\r\n" + emptyLines + "A;\r\n",
-         "name;\r\nA;\r\n"},
+        {"a header of two million columns", manyColumns + "\r\nA;\r\n", manyColumns + "\r\nA;\r\n"},
+        {"a million empty lines, which are no rows", "name;\r\n" + emptyLines + "A;\r\n",
+         "name;\r\n" + emptyLines + "A;\r\n"},
         {"bytes that are no GBK character", "name;\r\n\x80\xFF;\xFF ;\x81\x7F;\r\n",
          "name;\r\n\x80\xFF;\xFF ;\x81\x7F;\r\n"},
-        {"CR-only line ends: one line", "a;b\rc;d\r", "a;b\rc;d;\r\n"},
+        {"CR-only line ends: one line", "a;b\rc;d\r", "a;b\rc;d\r"},
         {"UTF-8 with a byte-order mark", "\xEF\xBB\xBFname;\r\nA;\r\n",
          "\xEF\xBB\xBFname;\r\nA;\r\n"},
         {"UTF-16 with a byte-order mark", "\xFF\xFEn\0;\0\r\0\n\0A\0;\0"s,
-         "\xFF\xFEn\0;\0\r\0\n\0A\0;\0"s, "32"},
+         "\xFF\xFEn\0;\0\r\0\n\0A\0;\0"s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

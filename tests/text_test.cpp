@@ -70,4 +70,25 @@ TEST(CharacterScanning, AStartPastTheEndFindsNothing) {
     }
 }
 
+TEST(FitsGbk, RefusesTheFourByteCharactersOfGb18030) {
+    const struct {
+        std::string text;
+        bool fits;
+    } cases[] = {
+        {"", true},
+        {"data\\3\\trainings.txt", true},
+        {"\xB1\xED\xB8\xF1.txt", true},         // 表格.txt
+        {"\x81\x40\xFE\xFE", true},             // GBK's first and last pairs
+        {"\xA5\xB2\xA9\x60\xA5\xE0", true},     // ゲーム: kana are GBK's
+        {"\x83\x36\x84\x33.txt", false},        // 한.txt
+        {"\xB1\xED\\\x81\x30\x89\x38", false},  // 表\ß, ß being four bytes
+        {"\x94\x39\xFC\x36", false},            // a face beyond the first plane
+        {"9\x81", true},                        // a lead byte alone at the end
+        {"\xB0\x30", false},                    // a pair whose second byte is a digit
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FitsGbk(c.text), c.fits) << testing::PrintToString(c.text);
+    }
+}
+
 }  // namespace

@@ -18,6 +18,7 @@
 #include "localisation/language_file.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
+#include "platform/win32/wide_text.h"
 #include "settings_window/settings_window_layout.h"
 #include "state/app_state.h"
 #include "table_editor/go_to_row.h"
@@ -63,6 +64,8 @@ private:
         if (++ticks_ > 500) {
             ADD_FAILURE() << "step " << next_ << " never came true";
             next_ = steps_.size();
+            // The loop the script ran in ends, so that the test fails rather than hangs.
+            PostQuitMessage(1);
             return;
         }
         // A step may run a loop of its own (a dialog) that ticks meanwhile.
@@ -195,17 +198,273 @@ TEST(Win32Backend, TheOpenDialogFilterTakesTheSystemsSeparators) {
     using namespace std::string_literals;
     const struct {
         std::string filter;
-        std::string system;
+        std::wstring system;
     } cases[] = {
-        {"Tables|*.txt", "Tables\0*.txt\0\0"s},
-        {"Tables|*.txt|All|*.*||", "Tables\0*.txt\0All\0*.*\0\0"s},
-        {"Tables|*.txt   ", "Tables\0*.txt\0\0"s},
-        // The second byte of this two-byte character is "|": it stays.
-        {"\x81||*.txt", "\x81|\0*.txt\0\0"s},
+        {"Tables|*.txt", L"Tables\0*.txt\0\0"s},
+        {"Tables|*.txt|All|*.*||", L"Tables\0*.txt\0All\0*.*\0\0"s},
+        {"Tables|*.txt   ", L"Tables\0*.txt\0\0"s},
+        // The second byte of this two-byte character (U+4E85) is "|": it stays.
+        {"\x81||*.txt", L"\u4E85\0*.txt\0\0"s},
+        {platform::ProgramText(L"表格|*.txt"), L"表格\0*.txt\0\0"s},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(tk::win32::SystemFilter(c.filter), c.system) << c.filter;
     }
+}
+
+// A window's or control's text as the system holds it.
+std::wstring WindowText(HWND hwnd) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    text.resize(
+        static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+void PutOnClipboard(HWND owner, const std::wstring& text) {
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+}
+
+// The character the rule of the test refuses, in the program's text.
+std::string refusedCharacter;
+bool NotRefused(std::string_view character) {
+    return character != refusedCharacter;
+}
+
+// A typed or pasted character that the box's rule refuses stays out, the
+// others go in, whatever the system's code page: characters of the Chinese
+// code page, Korean and one beyond the first plane, typed in two messages.
+TEST(Win32Backend, ACharacterRuleKeepsOutTheCharacterItRefuses) {
+    enum Role { Window, Field, Plain };
+    const tk::ControlLayout controls[] = {
+        {Field, "Field", tk::ControlKind::EditBox, tk::kWindowRole, 8, 8, 200, 20, true, true, true,
+         "", tk::kFieldText},
+        {Plain, "Plain", tk::ControlKind::EditBox, tk::kWindowRole, 8, 40, 200, 20, true, true,
+         true, ""},
+    };
+    const tk::WindowLayout layout{1, "RuleWindow", "", 240, 120, 0, controls, Ignore};
+    const struct {
+        int role;
+        std::wstring refused, typed, pasted, kept;
+    } cases[] = {
+        // A box that is no field pastes the first line only, as the system's does.
+        {Plain, L"冒", L"a冒保;한😀", L"x冒y\r\nz", L"a保;한😀xy"},
+        {Field, L"😀", L"1😀2;한", L"3;😀冒\r\n4", L"12한3冒4"},
+    };
+    tk::OpenWindow(layout);
+    std::vector<Script::Step> steps;
+    for (const auto& c : cases) {
+        steps.push_back([&c] {
+            refusedCharacter = platform::ProgramText(c.refused);
+            tk::SetCharacterRule({1, c.role}, NotRefused);
+            const HWND edit = Handle({1, c.role});
+            SetFocus(edit);
+            for (const wchar_t unit : c.typed) {
+                PostMessageW(edit, WM_CHAR, unit, 1);
+            }
+            PutOnClipboard(edit, c.pasted);
+            PostMessageW(edit, WM_PASTE, 0, 0);
+            return true;
+        });
+        steps.push_back([&c] {
+            EXPECT_EQ(WindowText(Handle({1, c.role})), c.kept);
+            EXPECT_EQ(tk::Text({1, c.role}), platform::ProgramText(c.kept));
+            return true;
+        });
+    }
+    steps.push_back([] {
+        // A null rule takes every character.
+        tk::SetCharacterRule({1, Field}, nullptr);
+        for (const wchar_t unit : std::wstring(L"😀")) {
+            PostMessageW(Handle({1, Field}), WM_CHAR, unit, 1);
+        }
+        return true;
+    });
+    steps.push_back([] {
+        EXPECT_EQ(WindowText(Handle({1, Field})), L"12한3冒4😀");
+        tk::DestroyWindow(1);
+        return true;
+    });
+    Script script(std::move(steps));
+    tk::RunMessageLoop();
+    EXPECT_TRUE(Script::Done());
+}
+
+// Texts in any language reach the system's controls as the program gives
+// them, read back through the wide functions, whatever the system's code page.
+namespace any_language {
+
+enum Role { Window, Label, Button, Edit, List, Grid };
+const tk::ControlLayout kControls[] = {
+    {Label, "Label", tk::ControlKind::Label, tk::kWindowRole, 8, 8, 200, 20, true, true, false, ""},
+    {Button, "Button", tk::ControlKind::PushButton, tk::kWindowRole, 8, 32, 100, 24, true, true,
+     true, ""},
+    {Edit, "Edit", tk::ControlKind::EditBox, tk::kWindowRole, 8, 60, 200, 20, true, true, true, ""},
+    {List, "List", tk::ControlKind::DropDownList, tk::kWindowRole, 8, 84, 200, 24, true, true, true,
+     ""},
+    {Grid, "Grid", tk::ControlKind::Grid, tk::kWindowRole, 8, 112, 300, 120, true, true, true, ""},
+};
+
+const std::wstring kCaption = L"冒险";
+const std::wstring kMessage = L"已保存 한국 😀";
+const std::wstring kMenuItem = L"保存 한국\tCtrl+S";
+const std::wstring kCell = L"😀 冒险 한국";
+
+void Respond(const tk::Event& event) {
+    if (event.kind == tk::EventKind::Clicked) {
+        tk::ShowMessage(tk::MessageKind::Information, platform::ProgramText(kCaption),
+                        platform::ProgramText(kMessage));
+    } else if (event.kind == tk::EventKind::MenuAsked) {
+        const tk::MenuItem items[] = {{platform::ProgramText(kMenuItem), true}};
+        tk::ShowMenu({1, Grid}, event.x, event.y, items);
+    }
+}
+
+class OneCell : public tk::GridSource {
+public:
+    int RowCount() const override { return 1; }
+    std::string_view CellText(int row, int column) const override {
+        return row == 0 && column == 0 ? cell_ : std::string_view();
+    }
+    tk::CellMark Mark(int, int) const override { return tk::CellMark::None; }
+
+private:
+    std::string cell_ = platform::ProgramText(kCell);
+};
+
+}  // namespace any_language
+
+TEST(Win32Backend, TextsInAnyLanguageReachTheSystemAsTheyAre) {
+    using namespace any_language;
+    const tk::WindowLayout layout{1, "Languages", "", 400, 300, 0, kControls, Respond};
+    tk::OpenWindow(layout);
+    const struct {
+        int role;
+        std::wstring text;
+    } captions[] = {
+        {tk::kWindowRole, L"保存 한국 😀"},
+        {Label, L"冒险 😀"},
+        {Button, L"保存"},
+        {Edit, L"한국😀 冒险"},
+    };
+    for (const auto& c : captions) {
+        tk::SetText({1, c.role}, platform::ProgramText(c.text));
+        EXPECT_EQ(WindowText(::Handle({1, c.role})), c.text);
+        EXPECT_EQ(tk::Text({1, c.role}), platform::ProgramText(c.text));
+    }
+
+    const HWND list = ::Handle({1, List});
+    tk::AddItem({1, List}, platform::ProgramText(L"冒险 한국"));
+    wchar_t item[64] = L"";
+    ASSERT_LT(SendMessageW(list, CB_GETLBTEXTLEN, 0, 0), 64);
+    SendMessageW(list, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(item));
+    EXPECT_EQ(std::wstring(item), L"冒险 한국");
+
+    const HWND grid = ::Handle({1, Grid});
+    const OneCell source;
+    tk::AppendColumn({1, Grid}, platform::ProgramText(L"名称 한국"), 150,
+                     platform::ProgramText(L"提示 😀"));
+    tk::SetGridSource({1, Grid}, &source);
+    wchar_t title[64] = L"";
+    LVCOLUMNW column{};
+    column.mask = LVCF_TEXT;
+    column.pszText = title;
+    column.cchTextMax = 64;
+    ASSERT_TRUE(SendMessageW(grid, LVM_GETCOLUMNW, 0, reinterpret_cast<LPARAM>(&column)));
+    EXPECT_EQ(std::wstring(title), L"名称 한국");
+    wchar_t cell[64] = L"";
+    LVITEMW asked{};
+    asked.iSubItem = 0;
+    asked.pszText = cell;
+    asked.cchTextMax = 64;
+    SendMessageW(grid, LVM_GETITEMTEXTW, 0, reinterpret_cast<LPARAM>(&asked));
+    EXPECT_EQ(std::wstring(cell), kCell);
+
+    // The tip of the column under the pointer, the menu and a message box,
+    // each on screen.
+    const HWND header = reinterpret_cast<HWND>(SendMessageW(grid, LVM_GETHEADER, 0, 0));
+    std::wstring tip;
+    std::wstring menuItem;
+    std::wstring boxText;
+    Script script({
+        [&] {
+            // The pointer itself rests there too: a move the system reports
+            // from where it was would take the tip elsewhere.
+            POINT point{20, 5};
+            ClientToScreen(header, &point);
+            SetCursorPos(point.x, point.y);
+            PostMessageW(header, WM_MOUSEMOVE, 0, MAKELPARAM(20, 5));
+            return true;
+        },
+        [&] {
+            // The tooltip holding the header's tool, one of the thread's windows.
+            for (HWND tool = nullptr;
+                 (tool = FindWindowExW(nullptr, tool, TOOLTIPS_CLASSW, nullptr)) != nullptr;) {
+                wchar_t text[64] = L"";
+                TOOLINFOW info{};
+                info.cbSize = TTTOOLINFOW_V2_SIZE;
+                info.hwnd = grid;
+                info.uId = reinterpret_cast<UINT_PTR>(header);
+                info.lpszText = text;
+                SendMessageW(tool, TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&info));
+                if (text[0] != L'\0') {
+                    tip = text;
+                }
+            }
+            return !tip.empty();
+        },
+        [&] {
+            PostMessageW(grid, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 30));
+            PostMessageW(grid, WM_RBUTTONUP, 0, MAKELPARAM(20, 30));
+            return true;
+        },
+        [&] {
+            const HWND menu = FindWindowW(L"#32768", nullptr);
+            if (menu == nullptr || !IsWindowVisible(menu)) {
+                return false;
+            }
+            const auto hmenu = reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
+            wchar_t text[64] = L"";
+            GetMenuStringW(hmenu, 0, text, static_cast<int>(std::size(text)), MF_BYPOSITION);
+            menuItem = text;
+            PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+            return true;
+        },
+        [&] {
+            const HWND menu = FindWindowW(L"#32768", nullptr);
+            return menu == nullptr || !IsWindowVisible(menu);
+        },
+        [&] {
+            PostMessageW(::Handle({1, Button}), BM_CLICK, 0, 0);
+            return true;
+        },
+        [&] {
+            // Found by its caption; 0xFFFF is the message's control.
+            const HWND box = FindWindowW(L"#32770", kCaption.c_str());
+            if (box == nullptr || !IsWindowVisible(box)) {
+                return false;
+            }
+            wchar_t text[64] = L"";
+            GetDlgItemTextW(box, 0xFFFF, text, static_cast<int>(std::size(text)));
+            boxText = text;
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+            return true;
+        },
+        [&] {
+            tk::DestroyWindow(1);
+            return true;
+        },
+    });
+    tk::RunMessageLoop();
+    EXPECT_TRUE(Script::Done());
+    EXPECT_EQ(tip, L"提示 😀");
+    EXPECT_EQ(menuItem, kMenuItem);
+    EXPECT_EQ(boxText, kMessage);
 }
 
 class ProgramOnWin32 : public testing::Test {
@@ -399,7 +658,7 @@ TEST_F(ProgramOnWin32, AFileChosenInTheOpenDialogIsLoadedAndItsFolderIsCurrent) 
             EXPECT_EQ(GetWindow(dialog, GW_OWNER), Table());
             // The file name box of the dialog: a combo box or an edit box.
             for (const int box : {0x47C, 0x480}) {
-                SetDlgItemTextA(dialog, box, chosen.c_str());
+                SetDlgItemTextW(dialog, box, platform::WideText(chosen).c_str());
             }
             PostMessageA(dialog, WM_COMMAND, IDOK, 0);
             return true;
@@ -779,15 +1038,7 @@ protected:
         }
         return text;
     }
-    static void PutOnClipboard(const std::wstring& text) {
-        ASSERT_TRUE(OpenClipboard(Table()));
-        EmptyClipboard();
-        const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-        std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
-        GlobalUnlock(memory);
-        SetClipboardData(CF_UNICODETEXT, memory);
-        CloseClipboard();
-    }
+    static void PutOnClipboard(const std::wstring& text) { ::PutOnClipboard(Table(), text); }
 };
 
 TEST_F(GridOnWin32, KeysClipboardUndoAndTheMenu) {
@@ -888,9 +1139,10 @@ TEST_F(GridOnWin32, KeysClipboardUndoAndTheMenu) {
             }
             const auto hmenu = reinterpret_cast<HMENU>(SendMessageA(menu, MN_GETHMENU, 0, 0));
             for (int i = 0; i < GetMenuItemCount(hmenu); ++i) {
-                char text[64] = "";
-                GetMenuStringA(hmenu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-                items.emplace_back(text);
+                wchar_t text[64] = L"";
+                GetMenuStringW(hmenu, static_cast<UINT>(i), text, static_cast<int>(std::size(text)),
+                               MF_BYPOSITION);
+                items.push_back(platform::ProgramText(text));
                 grayed.push_back(GetMenuState(hmenu, static_cast<UINT>(i), MF_BYPOSITION) &
                                  MF_GRAYED);
             }
@@ -998,9 +1250,7 @@ TEST_F(GridOnWin32, FindBarRowKeysAndColumnsFittedToTheirText) {
     using namespace TableRole;
     const auto field = [] { return Handle(TableControl(FindEdit)); };
     const auto status = [] {
-        char text[128] = "";
-        GetWindowTextA(Handle(TableControl(FindStatus)), text, sizeof text);
-        return std::string(text);
+        return platform::ProgramText(WindowText(Handle(TableControl(FindStatus))));
     };
     const auto header = [] {
         return reinterpret_cast<HWND>(SendMessageA(Grid(), LVM_GETHEADER, 0, 0));
@@ -1142,9 +1392,7 @@ TEST_F(GridOnWin32, TheFindFieldSearchesOnlyWhenItsTextChangesAndShiftF3GoesBack
                  "Sphinx;9;5;1980;\r\nAqua;1;5;1980;\r\nCard;2;5;1980;\r\n");
     const auto field = [] { return Handle(TableControl(FindEdit)); };
     const auto status = [] {
-        char text[128] = "";
-        GetWindowTextA(Handle(TableControl(FindStatus)), text, sizeof text);
-        return std::string(text);
+        return platform::ProgramText(WindowText(Handle(TableControl(FindStatus))));
     };
     const auto selection = [&] {
         DWORD start = 0, end = 0;
@@ -1256,77 +1504,6 @@ TEST_F(GridOnWin32, TheFindFieldSearchesOnlyWhenItsTextChangesAndShiftF3GoesBack
     EXPECT_EQ(RunProgram(folder.ProgramFile()), 0);
     EXPECT_TRUE(Script::Done());
     Hold({VK_CONTROL, VK_SHIFT}, false);
-}
-
-// Under code page 936 the euro sign is the single byte 0x80, which the program
-// would read as the first byte of two, and the cell so could not be saved. It
-// is refused wherever it comes in: pasted on the grid (naming the cell), typed
-// on the grid or into the cell editor, pasted into the cell editor.
-TEST_F(GridOnWin32, TheEuroSignOfCodePage936IsRefusedWhereverItComesIn) {
-    using namespace TableRole;
-    ASSERT_EQ(GetACP(), 936u);
-    std::size_t shown = 0;
-    Script script(InGenresTable({
-        [&] {
-            ClickCell(2, 1);
-            return true;
-        },
-        [&] { return SelectedRow() == 2 && GetFocus() == Grid(); },
-        [&] {
-            PutOnClipboard(L"5\u20AC");
-            shown = tk::win32::RecordedMessageBoxes().size();
-            Hold({VK_CONTROL}, true);
-            Key(Grid(), 'V');
-            return true;
-        },
-        [&] { return tk::win32::RecordedMessageBoxes().size() > shown; },
-        [&] {
-            Hold({VK_CONTROL}, false);
-            EXPECT_EQ(tk::win32::RecordedMessageBoxes().back().text,
-                      WithCell(ReadLanguageText("37"), "3", "2"));
-            EXPECT_EQ(Cell(2, 1), "2");
-            EXPECT_EQ(tk::Text(TableControl(TableEditorWindow)), ReadLanguageText("8"));
-            // Typed on the grid, as a Unicode window gets it: no edit begins.
-            PostMessageW(Grid(), WM_CHAR, 0x20AC, 0);
-            PostMessageA(Grid(), WM_CHAR, '5', 0);
-            return true;
-        },
-        [&] { return IsWindowVisible(Editor()); },
-        [&] {
-            EXPECT_EQ(tk::Text(TableControl(CellEditor)), "5");
-            PostMessageW(Editor(), WM_CHAR, 0x20AC, 0);
-            PutOnClipboard(L"7\u20AC8");
-            Hold({VK_CONTROL}, true);
-            Key(Editor(), 'V');
-            return true;
-        },
-        [&] { return tk::Text(TableControl(CellEditor)) != "5"; },
-        [&] {
-            Hold({VK_CONTROL}, false);
-            EXPECT_EQ(tk::Text(TableControl(CellEditor)), "578");
-            Key(Editor(), VK_RETURN);
-            return true;
-        },
-        [&] { return !IsWindowVisible(Editor()); },
-        [&] {
-            EXPECT_EQ(Cell(2, 1), "578");
-            shown = tk::win32::RecordedMessageBoxes().size();
-            PostMessageA(Handle(TableControl(TableSaveButton)), BM_CLICK, 0, 0);
-            return true;
-        },
-        [&] { return tk::win32::RecordedMessageBoxes().size() > shown; },
-        [&] {
-            EXPECT_EQ(tk::win32::RecordedMessageBoxes().back().text, ReadLanguageText("4"));
-            PostMessageA(Table(), WM_CLOSE, 0, 0);
-            return true;
-        },
-    }));
-    EXPECT_EQ(RunProgram(folder.ProgramFile()), 0);
-    EXPECT_TRUE(Script::Done());
-    Hold({VK_CONTROL}, false);
-    const std::string saved = folder.Read("data/genres1.txt");
-    EXPECT_NE(saved.find("\r\nGenre2;578;5;1980;\r\nGenre3;3;5;1980;\r\n"), std::string::npos);
-    EXPECT_EQ(saved.find('\x80'), std::string::npos);
 }
 
 // A key pressed on a push button runs the window's shortcut for it, and the

@@ -101,6 +101,19 @@ inline std::size_t FindLastCharacter(std::string_view text, char c) {
     return found;
 }
 
+// Whether text holds only characters of the Chinese GBK code page, that is no
+// four-byte character of GB18030 (a pair whose second byte is a digit, which
+// no GBK character has): what a file the game reads can hold, and what a name
+// must keep to for the game to find it.
+inline bool FitsGbk(std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size(); pos += CharLength(text, pos)) {
+        if (CharLength(text, pos) == 2 && text[pos + 1] >= '0' && text[pos + 1] <= '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
 constexpr int kAllReplacements = -1;
 
 // Replaces find by replacement, left to right without overlaps, starting at the

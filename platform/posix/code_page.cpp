@@ -83,6 +83,22 @@ bool Utf8ToAnsiExactly(std::string_view text, std::string& converted) {
 
 namespace {
 
+const char* IconvName(CodePage page) {
+    return page == CodePage::Big5 ? "BIG5" : "GB18030";
+}
+
+}  // namespace
+
+bool ToUtf8Exactly(CodePage page, std::string_view bytes, std::string& utf8) {
+    return Convert(bytes, IconvName(page), "UTF-8", true, utf8);
+}
+
+bool FromUtf8Exactly(CodePage page, std::string_view utf8, std::string& bytes) {
+    return Convert(utf8, "UTF-8", IconvName(page), true, bytes);
+}
+
+namespace {
+
 // A file name on Linux is any bytes, but the program's texts are characters.
 // A byte that does not belong to a UTF-8 character, 0x80 + n, crosses into the
 // program as the private-use character U+F780 + n and back into the same byte,

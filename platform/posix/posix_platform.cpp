@@ -212,6 +212,10 @@ std::string DisplayPath(const std::string& path) {
     return shown;
 }
 
+std::string EarlierSystemName(std::string_view name) {
+    return std::string(name);
+}
+
 FileNumber OpenForUpdate(const std::string& path) {
     if (path.empty()) {
         return Failed(ENOENT), 0;

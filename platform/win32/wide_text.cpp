@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/platform.h"
 #include "text/byte_text.h"
 
 namespace platform {
@@ -35,9 +36,8 @@ bool ChineseBytes(wchar_t character, char (&bytes)[2]) {
     }
     char out[4];
     BOOL defaulted = FALSE;
-    const int size =
-        WideCharToMultiByte(kChinese, WC_NO_BEST_FIT_CHARS, &character, 1, out, 4, nullptr,
-                            &defaulted);
+    const int size = WideCharToMultiByte(kChinese, WC_NO_BEST_FIT_CHARS, &character, 1, out, 4,
+                                         nullptr, &defaulted);
     if (size != 2 || defaulted || !IsLead(static_cast<unsigned char>(out[0]))) {
         return false;
     }
@@ -148,8 +148,8 @@ std::wstring WideText(std::string_view text) {
             continue;
         }
         const auto second = length == 2 ? static_cast<unsigned char>(text[at + 1]) : 0;
-        const bool ordinary = length == 2 && IsLead(lead) && !IsDigit(second) &&
-                              !(lead == 0xA2 && second == 0xE3);
+        const bool ordinary =
+            length == 2 && IsLead(lead) && !IsDigit(second) && !(lead == 0xA2 && second == 0xE3);
         if (ordinary) {
             at += 2;
             continue;
@@ -221,6 +221,92 @@ std::string SystemCodePageReading(std::string_view bytes) {
     std::wstring wide(static_cast<std::size_t>(wideSize), L'\0');
     MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, wide.data(), wideSize);
     return ProgramText(wide);
+}
+
+namespace {
+
+bool WideToUtf8(std::wstring_view wide, std::string& utf8) {
+    utf8.clear();
+    if (wide.empty()) {
+        return true;
+    }
+    const int size = static_cast<int>(wide.size());
+    const int bytes = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), size, nullptr,
+                                          0, nullptr, nullptr);
+    if (bytes <= 0) {
+        return false;
+    }
+    utf8.resize(static_cast<std::size_t>(bytes));
+    WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), size, utf8.data(), bytes,
+                        nullptr, nullptr);
+    return true;
+}
+
+bool Utf8ToWide(std::string_view utf8, std::wstring& wide) {
+    wide.clear();
+    if (utf8.empty()) {
+        return true;
+    }
+    const int size = static_cast<int>(utf8.size());
+    const int units =
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
+    if (units <= 0) {
+        return false;
+    }
+    wide.resize(static_cast<std::size_t>(units));
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.data(), units);
+    return true;
+}
+
+constexpr UINT kBig5 = 950;
+
+}  // namespace
+
+bool ToUtf8Exactly(CodePage page, std::string_view bytes, std::string& utf8) {
+    std::wstring wide;
+    if (page == CodePage::Gb18030) {
+        wide = WideText(bytes);
+        // Bytes that formed no character do not come back.
+        if (ProgramText(wide) != bytes) {
+            return false;
+        }
+    } else if (!bytes.empty()) {
+        const int size = static_cast<int>(bytes.size());
+        const int units =
+            MultiByteToWideChar(kBig5, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
+        if (units <= 0) {
+            return false;
+        }
+        wide.resize(static_cast<std::size_t>(units));
+        MultiByteToWideChar(kBig5, MB_ERR_INVALID_CHARS, bytes.data(), size, wide.data(), units);
+    }
+    return WideToUtf8(wide, utf8);
+}
+
+bool FromUtf8Exactly(CodePage page, std::string_view utf8, std::string& bytes) {
+    std::wstring wide;
+    if (!Utf8ToWide(utf8, wide)) {
+        return false;
+    }
+    if (page == CodePage::Gb18030) {
+        bytes = ProgramText(wide);
+        return true;
+    }
+    bytes.clear();
+    if (wide.empty()) {
+        return true;
+    }
+    const int size = static_cast<int>(wide.size());
+    BOOL defaulted = FALSE;
+    const int length = WideCharToMultiByte(kBig5, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr,
+                                           0, nullptr, &defaulted);
+    if (length <= 0 || defaulted) {
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(length));
+    WideCharToMultiByte(kBig5, WC_NO_BEST_FIT_CHARS, wide.data(), size, bytes.data(), length,
+                        nullptr, &defaulted);
+    return !defaulted;
 }
 
 }  // namespace platform

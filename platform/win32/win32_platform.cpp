@@ -1,5 +1,7 @@
-// The platform services on Windows: thin calls into the system's ANSI
-// functions, which take the program's texts as they are.
+// The platform services on Windows: thin calls into the system's wide
+// functions. The program's texts cross as UTF-16 converted explicitly
+// (wide_text.h), never through the system's code page, so that they mean the
+// same on every Windows and a path of any language fits.
 #include <windows.h>
 
 #include <cstdio>
@@ -9,6 +11,7 @@
 #include "platform/file_numbers.h"
 #include "platform/hooks.h"
 #include "platform/platform.h"
+#include "platform/win32/wide_text.h"
 #include "platform/win32/win32_platform.h"
 #include "text/byte_text.h"
 
@@ -63,12 +66,13 @@ bool Injected(FileCall call, DWORD error) {
     return true;
 }
 
-HANDLE OpenFile(const char* path, DWORD access, DWORD share, DWORD creation, DWORD flags) {
+HANDLE OpenFile(const std::wstring& path, DWORD access, DWORD share, DWORD creation, DWORD flags) {
     if (Injected(FileCall::Open, ERROR_ACCESS_DENIED)) {
         Failed(GetLastError());
         return INVALID_HANDLE_VALUE;
     }
-    const HANDLE handle = CreateFileA(path, access, share, nullptr, creation, flags, nullptr);
+    const HANDLE handle =
+        CreateFileW(path.c_str(), access, share, nullptr, creation, flags, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         Failed(GetLastError());
     }
@@ -121,8 +125,8 @@ bool Close(HANDLE handle) {
     return true;
 }
 
-bool Remove(const char* path) {
-    if (Injected(FileCall::Remove, ERROR_ACCESS_DENIED) || !DeleteFileA(path)) {
+bool Remove(const std::wstring& path) {
+    if (Injected(FileCall::Remove, ERROR_ACCESS_DENIED) || !DeleteFileW(path.c_str())) {
         return Failed(GetLastError());
     }
     return true;
@@ -136,13 +140,13 @@ std::string FolderOf(const std::string& path) {
 // A new, empty file of a unique name in the folder of path, opened with access
 // and shared with nobody; its name in temporary. INVALID_HANDLE_VALUE on failure.
 HANDLE MakeFileBeside(const std::string& path, DWORD access, std::string& temporary) {
-    char name[MAX_PATH];
+    wchar_t name[MAX_PATH];
     if (Injected(FileCall::Open, ERROR_ACCESS_DENIED) ||
-        GetTempFileNameA(FolderOf(path).c_str(), "brk", 0, name) == 0) {
+        GetTempFileNameW(WideText(FolderOf(path)).c_str(), L"brk", 0, name) == 0) {
         Failed(GetLastError());
         return INVALID_HANDLE_VALUE;
     }
-    temporary = name;
+    temporary = ProgramText(name);
     const HANDLE handle = OpenFile(name, access, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD cause = lastFailure;
@@ -155,31 +159,33 @@ HANDLE MakeFileBeside(const std::string& path, DWORD access, std::string& tempor
 // Moves temporary over path in one step; the temporary file goes when that
 // fails. A read-only file is never replaced.
 bool MoveInPlace(const std::string& temporary, const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const std::wstring from = WideText(temporary);
+    const std::wstring to = WideText(path);
+    const DWORD attributes = GetFileAttributesW(to.c_str());
     const bool readOnly =
         attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
     DWORD cause = ERROR_ACCESS_DENIED;
     if (!readOnly) {
         if (!Injected(FileCall::Replace, ERROR_ACCESS_DENIED) &&
-            MoveFileExA(temporary.c_str(), path.c_str(),
+            MoveFileExW(from.c_str(), to.c_str(),
                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
             return true;
         }
         cause = GetLastError();
     }
-    Remove(temporary.c_str());
+    Remove(from);
     return Failed(cause);
 }
 
 }  // namespace
 
 std::string LastFailure() {
-    char* text = nullptr;
-    const DWORD length = FormatMessageA(
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, lastFailure, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string reason =
-        length > 0 ? std::string(text, length) : "error " + std::to_string(lastFailure);
+        nullptr, lastFailure, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string reason = length > 0 ? ProgramText(std::wstring_view(text, length))
+                                    : "error " + std::to_string(lastFailure);
     LocalFree(text);
     // The system's texts end with a line end and often a full stop.
     while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
@@ -195,67 +201,109 @@ std::string DisplayPath(const std::string& path) {
 
 namespace {
 
-// Text from one code page to another by way of UTF-16.
-std::string Convert(std::string_view text, UINT from, UINT to) {
-    if (text.empty()) {
+constexpr wchar_t kNoCharacter = 0xFFFD;
+
+// UTF-16 of UTF-8 text; false when text is no UTF-8.
+bool Utf8Wide(std::string_view utf8, std::wstring& wide) {
+    wide.clear();
+    if (utf8.empty()) {
+        return true;
+    }
+    const int size = static_cast<int>(utf8.size());
+    const int units =
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
+    if (units <= 0) {
+        return false;
+    }
+    wide.resize(static_cast<std::size_t>(units));
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.data(), units);
+    return true;
+}
+
+std::string WideUtf8(std::wstring_view wide) {
+    if (wide.empty()) {
         return {};
     }
-    const int size = static_cast<int>(text.size());
-    const int wideSize = MultiByteToWideChar(from, 0, text.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(wideSize), L'\0');
-    MultiByteToWideChar(from, 0, text.data(), size, wide.data(), wideSize);
+    const int size = static_cast<int>(wide.size());
     const int bytes =
-        WideCharToMultiByte(to, 0, wide.data(), wideSize, nullptr, 0, nullptr, nullptr);
-    std::string converted(static_cast<std::size_t>(bytes), '\0');
-    WideCharToMultiByte(to, 0, wide.data(), wideSize, converted.data(), bytes, nullptr, nullptr);
-    return converted;
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), bytes, nullptr, nullptr);
+    return utf8;
+}
+
+// The bytes a UTF-8 sequence starting with lead takes, were it whole.
+std::size_t Utf8Length(unsigned char lead) {
+    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
+// The bytes a GB18030 character starting at pos takes: four for a pair whose
+// second byte is a digit followed by another such pair, else as the pair rule.
+std::size_t ProgramCharLength(std::string_view text, std::size_t pos) {
+    const auto digit = [&text](std::size_t at) { return text[at] >= '0' && text[at] <= '9'; };
+    if (CharLength(text, pos) == 2 && digit(pos + 1) && CharLength(text, pos + 2) == 2 &&
+        digit(pos + 3)) {
+        return 4;
+    }
+    return CharLength(text, pos);
 }
 
 }  // namespace
 
+// Bytes that form no character become "?", one for their first byte, as on
+// Linux; the rare text that holds such bytes is taken a character at a time.
 std::string AnsiToUtf8(std::string_view text) {
-    return Convert(text, CP_ACP, CP_UTF8);
+    const std::wstring wide = WideText(text);
+    if (wide.find(kNoCharacter) == std::wstring::npos) {
+        return WideUtf8(wide);
+    }
+    std::wstring shown;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::string_view character = text.substr(pos, ProgramCharLength(text, pos));
+        const std::wstring piece = WideText(character);
+        if (ProgramText(piece) == character) {
+            shown += piece;
+            pos += character.size();
+        } else {
+            shown += L'?';
+            ++pos;
+        }
+    }
+    return WideUtf8(shown);
 }
 
 std::string Utf8ToAnsi(std::string_view text) {
-    return Convert(text, CP_UTF8, CP_ACP);
+    std::wstring wide;
+    if (Utf8Wide(text, wide)) {
+        return ProgramText(wide);
+    }
+    std::string converted;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t length = Utf8Length(static_cast<unsigned char>(text[pos]));
+        if (pos + length <= text.size() && Utf8Wide(text.substr(pos, length), wide)) {
+            converted += ProgramText(wide);
+            pos += length;
+        } else {
+            converted += '?';
+            ++pos;
+        }
+    }
+    return converted;
 }
 
+// Every character has its place in GB18030: only text that is no UTF-8 fails.
 bool Utf8ToAnsiExactly(std::string_view text, std::string& converted) {
     converted.clear();
-    if (text.empty()) {
-        return true;
-    }
-    const int size = static_cast<int>(text.size());
-    const int wideSize =
-        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
-    if (wideSize == 0) {
+    std::wstring wide;
+    if (!Utf8Wide(text, wide)) {
         return false;
     }
-    std::wstring wide(static_cast<std::size_t>(wideSize), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, wide.data(), wideSize);
-    // No "best fit" look-alikes: a character either has its place or fails.
-    BOOL defaulted = FALSE;
-    const int bytes = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), wideSize,
-                                          nullptr, 0, nullptr, &defaulted);
-    if (bytes == 0 || defaulted) {
-        return false;
-    }
-    converted.resize(static_cast<std::size_t>(bytes));
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), wideSize, converted.data(),
-                        bytes, nullptr, &defaulted);
-    // A character that would not read back as itself has no place either.
-    return !defaulted && ReadsBackAlike(converted);
+    converted = ProgramText(wide);
+    return true;
 }
 
 bool ReadsBackAlike(std::string_view text) {
-    for (std::size_t at = 0; at < text.size(); at += CharLength(text, at)) {
-        const auto byte = static_cast<BYTE>(text[at]);
-        if (byte >= 0x80 && (CharLength(text, at) != 2 || !IsDBCSLeadByteEx(CP_ACP, byte))) {
-            return false;
-        }
-    }
-    return true;
+    return ProgramText(WideText(text)) == text;
 }
 
 std::string SystemPath(const std::string& path) {
@@ -266,13 +314,17 @@ std::string ProgramPath(std::string systemPath) {
     return systemPath;
 }
 
+std::string EarlierSystemName(std::string_view name) {
+    return SystemCodePageReading(name);
+}
+
 FileNumber OpenForUpdate(const std::string& path) {
     if (path.empty()) {
         return Failed(ERROR_PATH_NOT_FOUND), 0;
     }
     // Other programs may go on reading and writing the file meanwhile.
     const HANDLE handle =
-        OpenFile(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+        OpenFile(WideText(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
     return handle == INVALID_HANDLE_VALUE ? 0 : OpenFiles().Add(handle);
 }
@@ -336,7 +388,7 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
         return Failed(ERROR_PATH_NOT_FOUND);
     }
     const HANDLE handle =
-        OpenFile(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
+        OpenFile(WideText(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN);
     if (handle == INVALID_HANDLE_VALUE) {
         return false;
@@ -374,7 +426,7 @@ bool ReplaceWholeFile(const std::string& path, std::string_view bytes) {
     ok = Close(handle) && ok;
     if (!ok) {
         const DWORD cause = lastFailure;
-        Remove(temporary.c_str());
+        Remove(WideText(temporary));
         return Failed(cause);
     }
     return MoveInPlace(temporary, path);
@@ -399,9 +451,9 @@ FileVersion VersionOf(const std::string& path) {
     if (path.empty()) {
         return {};
     }
-    const HANDLE handle =
-        CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE handle = CreateFileW(WideText(path).c_str(), 0,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         return {};
     }
@@ -423,7 +475,7 @@ FileVersion VersionOf(const std::string& path) {
 }
 
 bool PathExists(const std::string& path) {
-    return !path.empty() && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return !path.empty() && GetFileAttributesW(WideText(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool MakeFolder(const std::string& path) {
@@ -431,7 +483,7 @@ bool MakeFolder(const std::string& path) {
         return Failed(ERROR_PATH_NOT_FOUND);
     }
     if (Injected(FileCall::MakeFolder, ERROR_ACCESS_DENIED) ||
-        !CreateDirectoryA(path.c_str(), nullptr)) {
+        !CreateDirectoryW(WideText(path).c_str(), nullptr)) {
         return Failed(GetLastError());
     }
     return true;
@@ -443,36 +495,36 @@ bool CopyFileOver(const std::string& source, const std::string& target) {
 }
 
 bool RemoveFile(const std::string& path) {
-    return path.empty() ? Failed(ERROR_PATH_NOT_FOUND) : Remove(path.c_str());
+    return path.empty() ? Failed(ERROR_PATH_NOT_FOUND) : Remove(WideText(path));
 }
 
 std::string ProgramFilePath() {
-    std::vector<char> buffer(MAX_PATH);
+    std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
         const DWORD n =
-            GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+            GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (n == 0) {
             return {};
         }
         if (n < buffer.size()) {
-            return std::string(buffer.data(), n);
+            return ProgramText(std::wstring_view(buffer.data(), n));
         }
         buffer.resize(buffer.size() * 2);
     }
 }
 
 bool SetCurrentFolder(const std::string& path) {
-    return !path.empty() && SetCurrentDirectoryA(path.c_str());
+    return !path.empty() && SetCurrentDirectoryW(WideText(path).c_str());
 }
 
 std::string CurrentFolder() {
-    const DWORD size = GetCurrentDirectoryA(0, nullptr);
+    const DWORD size = GetCurrentDirectoryW(0, nullptr);
     if (size == 0) {
         return {};
     }
-    std::string folder(size, '\0');
-    folder.resize(GetCurrentDirectoryA(size, folder.data()));
-    return folder;
+    std::wstring folder(size, L'\0');
+    folder.resize(GetCurrentDirectoryW(size, folder.data()));
+    return ProgramText(folder);
 }
 
 Date LocalDate() {
@@ -487,13 +539,14 @@ Date LocalDate() {
 bool ClaimInstanceMarker(const std::string& name) {
     // An event of that name that can be opened belongs to a running instance.
     // The handle stays open: this process ends soon after.
-    if (const HANDLE running = OpenEventA(EVENT_ALL_ACCESS, FALSE, name.c_str())) {
+    const std::wstring wideName = WideText(name);
+    if (const HANDLE running = OpenEventW(EVENT_ALL_ACCESS, FALSE, wideName.c_str())) {
         KeepInstanceMarker(running);
         return false;
     }
     // Of two instances that both found no event, the one whose creation finds
     // it made already is the second: exactly one goes on.
-    const HANDLE made = CreateEventA(nullptr, FALSE, FALSE, name.c_str());
+    const HANDLE made = CreateEventW(nullptr, FALSE, FALSE, wideName.c_str());
     if (made == nullptr) {
         return true;
     }
@@ -524,13 +577,13 @@ void StartFileBrowser(const std::string& folder) {
     if (hooks::RecordedBrowserStart(folder)) {
         return;
     }
-    std::string command = FileBrowserCommandLine(folder);
-    STARTUPINFOA startup{};
+    std::wstring command = WideText(FileBrowserCommandLine(folder));
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_SHOWNORMAL;
     PROCESS_INFORMATION process{};
-    if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                        &startup, &process)) {
         // Ready for input, or a second at most; the browser is never waited for to end.
         WaitForInputIdle(process.hProcess, 1000);

@@ -7,10 +7,9 @@
 
 namespace platform {
 
-// Whether every character of text, in the system's code page, is read back
-// alike by the program's character rule, which takes any byte of 0x80 or
-// above as the first of two: false for such a byte that is a character of its
-// own (the euro sign of code page 936 is 0x80).
+// Whether text is program text that comes back as itself from UTF-16: false
+// where its bytes form no character. (Every character has program text, so a
+// character converted with ProgramText always does.)
 bool ReadsBackAlike(std::string_view text);
 
 // The command line that opens folder in the file browser.

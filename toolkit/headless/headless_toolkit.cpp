@@ -22,6 +22,7 @@ struct ControlState {
     std::vector<std::string> items;
     int selection = -1;
     bool allSelected = false;
+    CharacterRule characterRule = nullptr;  // edit box: what it takes, null for everything
     struct Column {
         std::string title;
         int width;
@@ -102,6 +103,15 @@ void DestroyNow(int window) {
         Sys().focus.reset();
     }
     Sys().windows.erase(window);
+}
+
+// Bytes taken by the character at pos, a four-byte character of GB18030 (a
+// pair whose second byte is a digit, and another pair) whole.
+std::size_t WholeCharacterLength(std::string_view text, std::size_t pos) {
+    const std::size_t length = CharLength(text, pos);
+    const bool fourBytes = length == 2 && text[pos + 1] >= '0' && text[pos + 1] <= '9' &&
+                           CharLength(text, pos + 2) == 2;
+    return fourBytes ? 4 : length;
 }
 
 bool IsEditBox(Control control) {
@@ -292,6 +302,13 @@ void SelectAllText(Control control) {
 void PutCaretAtEnd(Control edit) {
     if (ControlState* state = FindControl(edit)) {
         state->allSelected = false;
+    }
+}
+
+void SetCharacterRule(Control edit, CharacterRule holds) {
+    ControlState* state = FindControl(edit);
+    if (state != nullptr && state->layout.kind == ControlKind::EditBox) {
+        state->characterRule = holds;
     }
 }
 
@@ -640,12 +657,15 @@ void Type(const std::string& text) {
         state->text.clear();
         state->allSelected = false;
     }
-    for (std::size_t i = 0; i < text.size(); i += CharLength(text, i)) {
+    for (std::size_t i = 0; i < text.size(); i += WholeCharacterLength(text, i)) {
         const char c = text[i];
-        if ((state->layout.style & kFieldText) && (c == ';' || c == '\r' || c == '\n')) {
+        const std::string_view character =
+            std::string_view(text).substr(i, WholeCharacterLength(text, i));
+        if (((state->layout.style & kFieldText) && (c == ';' || c == '\r' || c == '\n')) ||
+            (state->characterRule != nullptr && !state->characterRule(character))) {
             continue;  // refused, as the real edit box refuses it
         }
-        state->text.append(text, i, CharLength(text, i));
+        state->text.append(character);
     }
     Raise(Sys().focus->window, {EventKind::TextEdited, Sys().focus->role});
 }

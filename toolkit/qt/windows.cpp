@@ -12,10 +12,10 @@
 #include <QLineEdit>
 #include <QProxyStyle>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QTableView>
 #include <QTimer>
+#include <QValidator>
 #include <algorithm>
 #include <limits>
 
@@ -384,22 +384,82 @@ private:
     bool ownTabKey_;
 };
 
-// An edit box holds one line, as the system's own does: line breaks pasted
-// into it are dropped, the rest of the text is kept.
-class SingleLine : public QValidator {
+// While the program sets an edit box's text, the text is taken as it is.
+bool programSetsText = false;
+
+// What an edit box takes of a change the user makes (typing, pasting, an
+// input method): never a line break, as it holds one line; in a field no ";";
+// with a character rule only the characters the rule holds for, judged in the
+// program's text. The refused characters are left out of the change and the
+// rest of it kept; a refusal beeps, but for a line break dropped from a box
+// that is no field. The program's own texts are taken as they are, only their
+// line breaks left out of a box that is no field.
+class EditCharacters : public QValidator {
 public:
-    using QValidator::QValidator;
+    EditCharacters(bool field, QLineEdit* edit)
+        : QValidator(edit), field_(field), accepted_(edit->text()) {}
+
+    void SetRule(CharacterRule rule) { rule_ = rule; }
+
     State validate(QString& input, int& position) const override {
-        for (qsizetype at = input.size(); at-- > 0;) {
-            if (input[at] == u'\r' || input[at] == u'\n') {
-                input.remove(at, 1);
-                if (at < position) {
-                    --position;
+        if (programSetsText) {
+            // The program's text is shown as it is, on one line.
+            if (!field_) {
+                for (qsizetype at = input.size(); at-- > 0;) {
+                    if (input[at] == u'\r' || input[at] == u'\n') {
+                        input.remove(at, 1);
+                        position -= at < position ? 1 : 0;
+                    }
                 }
             }
+            accepted_ = input;
+            return Acceptable;
         }
+        // The change: what lies between the parts it left as they were.
+        qsizetype before = 0;
+        while (before < input.size() && before < accepted_.size() &&
+               input[before] == accepted_[before]) {
+            ++before;
+        }
+        qsizetype after = 0;
+        while (after < input.size() - before && after < accepted_.size() - before &&
+               input[input.size() - 1 - after] == accepted_[accepted_.size() - 1 - after]) {
+            ++after;
+        }
+        const qsizetype end = input.size() - after;
+        const int cursor = position;
+        QString kept = input.left(before);
+        bool beep = false;
+        for (qsizetype at = before; at < end;) {
+            const qsizetype length =
+                input[at].isHighSurrogate() && at + 1 < end && input[at + 1].isLowSurrogate() ? 2
+                                                                                              : 1;
+            const QString character = input.mid(at, length);
+            const bool lineBreak = character == u"\r" || character == u"\n";
+            if (lineBreak || (field_ && character == u";") ||
+                (rule_ != nullptr && !rule_(FromQt(character)))) {
+                beep = beep || field_ || !lineBreak;
+                if (at < cursor) {
+                    position -= static_cast<int>(length);
+                }
+            } else {
+                kept += character;
+            }
+            at += length;
+        }
+        kept += input.right(after);
+        if (beep) {
+            QApplication::beep();
+        }
+        input = kept;
+        accepted_ = input;
         return Acceptable;
     }
+
+private:
+    bool field_;
+    CharacterRule rule_ = nullptr;
+    mutable QString accepted_;  // the text as last taken
 };
 
 QWidget* MakeControl(int window, const ControlLayout& layout, QWidget* parent) {
@@ -437,12 +497,7 @@ QWidget* MakeControl(int window, const ControlLayout& layout, QWidget* parent) {
             if (layout.style & kCentredText) {
                 edit->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
             }
-            if (layout.style & kFieldText) {
-                edit->setValidator(new QRegularExpressionValidator(
-                    QRegularExpression(QStringLiteral("[^;\\r\\n]*")), edit));
-            } else {
-                edit->setValidator(new SingleLine(edit));
-            }
+            edit->setValidator(new EditCharacters((layout.style & kFieldText) != 0, edit));
             if (layout.style & kThinBorder) {
                 edit->setStyleSheet(QStringLiteral(
                     "QLineEdit { border: 1px solid black; background: white; color: black; "
@@ -708,7 +763,9 @@ void SetText(Control control, const std::string& text) {
     if (control.role == kWindowRole) {
         widget->setWindowTitle(qtext);
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        programSetsText = true;
         edit->setText(qtext);
+        programSetsText = false;
         edit->setProperty(kShownProperty, edit->text());
         edit->setProperty(kBytesProperty, QByteArray::fromStdString(text));
     } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
@@ -717,6 +774,16 @@ void SetText(Control control, const std::string& text) {
         group->setTitle(qtext);
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
         label->setText(qtext);
+    }
+}
+
+void SetCharacterRule(Control edit, CharacterRule holds) {
+    if (auto* box = qobject_cast<QLineEdit*>(Widget(edit))) {
+        for (QObject* child : box->children()) {
+            if (auto* characters = dynamic_cast<EditCharacters*>(child)) {
+                characters->SetRule(holds);
+            }
+        }
     }
 }
 

@@ -35,7 +35,7 @@ struct Grid {
     CellBlock block{{-1, -1}, {-1, -1}};  // drawn selected when it holds more than one cell
     bool dragging = false;                // the left button went down in the grid and is held
     bool selectionKept = false;           // the selection is drawn without the focus too
-    std::wstring pendingText;             // the first half of a character typed in two messages
+    wchar_t highSurrogate = 0;            // the first half of a character typed in two messages
 };
 
 struct Win32Control {
@@ -45,6 +45,8 @@ struct Win32Control {
     std::wstring seen;               // edit box: its text when it last changed
     std::vector<std::string> items;  // drop-down list: the items as the program gave them
     std::unique_ptr<Grid> grid;
+    CharacterRule characterRule = nullptr;  // edit box: what it takes, null for everything
+    wchar_t highSurrogate = 0;  // edit box: the first half of a character typed in two messages
 };
 
 struct Win32Window {
@@ -74,7 +76,7 @@ inline System& Sys() {
 }
 
 inline HINSTANCE Instance() {
-    return GetModuleHandleA(nullptr);
+    return GetModuleHandleW(nullptr);
 }
 
 inline Win32Window* FindWindowState(int window) {
@@ -118,7 +120,7 @@ unsigned HeldModifiers();
 // such cell.
 bool CellRect(HWND gridWindow, Cell cell, RECT& rect);
 // Answers the grid's question for the text of a cell it is about to draw.
-void FillCellText(const Grid& grid, LVITEMA& item);
+void FillCellText(const Grid& grid, LVITEMW& item);
 // Draws a marked cell on the tint of changed cells, win32::kMarkedCell, the
 // cells of a block as selected, and the current cell's focus frame.
 LRESULT DrawCell(const Grid& grid, NMLVCUSTOMDRAW& draw);

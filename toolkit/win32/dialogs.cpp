@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/win32/wide_text.h"
 #include "text/byte_text.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/win32/backend.h"
@@ -22,7 +23,7 @@ bool recordMessageBoxes = false;
 // The window of ours on screen that stays above all others, if any.
 HWND WindowOnTop() {
     for (const auto& [number, window] : Sys().windows) {
-        if ((GetWindowLongPtrA(window.hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0 &&
+        if ((GetWindowLongPtrW(window.hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0 &&
             IsWindowVisible(window.hwnd)) {
             return window.hwnd;
         }
@@ -39,7 +40,7 @@ std::vector<win32::RecordedMessageBox>& RecordedBoxes() {
 
 namespace win32 {
 
-std::string SystemFilter(const std::string& filter) {
+std::wstring SystemFilter(const std::string& filter) {
     std::string system = filter;
     while (!system.empty() && system.back() == ' ') {
         system.pop_back();
@@ -48,7 +49,8 @@ std::string SystemFilter(const std::string& filter) {
         system += "||";
     }
     // A "|" can be the second byte of a two-byte character: only whole ones count.
-    return ReplaceInText(system, "|", std::string(1, '\0'), 1, kAllReplacements, true);
+    return platform::WideText(
+        ReplaceInText(system, "|", std::string(1, '\0'), 1, kAllReplacements, true));
 }
 
 void RecordMessageBoxes(bool record) {
@@ -64,28 +66,31 @@ const std::vector<RecordedMessageBox>& RecordedMessageBoxes() {
 
 bool RunOpenDialog(int window, const std::string& filter, const std::string& initialFolder,
                    std::string& path) {
-    const std::string systemFilter = win32::SystemFilter(filter);
-    std::vector<char> file(32768, '\0');
-    std::copy_n(path.data(), std::min(path.size(), file.size() - 1), file.data());
-    OPENFILENAMEA dialog{};
+    const std::wstring systemFilter = win32::SystemFilter(filter);
+    const std::wstring folder = platform::WideText(initialFolder);
+    const std::wstring start = platform::WideText(path);
+    std::vector<wchar_t> file(32768, L'\0');
+    std::copy_n(start.data(), std::min(start.size(), file.size() - 1), file.data());
+    OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = HandleOf({window, kWindowRole});
     dialog.lpstrFilter = filter.empty() ? nullptr : systemFilter.c_str();
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = file.data();
     dialog.nMaxFile = static_cast<DWORD>(file.size());
-    dialog.lpstrInitialDir = initialFolder.empty() ? nullptr : initialFolder.c_str();
+    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-    if (!GetOpenFileNameA(&dialog)) {
+    if (!GetOpenFileNameW(&dialog)) {
         return false;
     }
-    path = file.data();
+    path = platform::ProgramText(file.data());
     // The chosen file's folder becomes the current directory, whatever the
     // dialog itself left there.
     // A file at a drive's root (C:\x.txt) keeps the separator of its folder, C:\ .
     const std::size_t separator = FindLastCharacter(path, '\\');
     if (separator != std::string::npos) {
-        SetCurrentDirectoryA(path.substr(0, separator == 2 ? 3 : separator).c_str());
+        SetCurrentDirectoryW(
+            platform::WideText(path.substr(0, separator == 2 ? 3 : separator)).c_str());
     }
     return true;
 }
@@ -114,7 +119,8 @@ void ShowMessage(MessageKind kind, const std::string& caption, const std::string
         RecordedBoxes().push_back({flags, caption, text});
         return;
     }
-    MessageBoxA(onTop, text.c_str(), caption.c_str(), flags);
+    MessageBoxW(onTop, platform::WideText(text).c_str(), platform::WideText(caption).c_str(),
+                flags);
 }
 
 Answer AskYesNoCancel(const std::string& caption, const std::string& text) {
@@ -122,7 +128,8 @@ Answer AskYesNoCancel(const std::string& caption, const std::string& text) {
     const HWND onTop = WindowOnTop();
     const UINT flags =
         MB_YESNOCANCEL | MB_ICONQUESTION | MB_TASKMODAL | (onTop != nullptr ? MB_TOPMOST : 0);
-    switch (MessageBoxA(onTop, text.c_str(), caption.c_str(), flags)) {
+    switch (MessageBoxW(onTop, platform::WideText(text).c_str(),
+                        platform::WideText(caption).c_str(), flags)) {
         case IDYES:
             return Answer::Yes;
         case IDNO:
@@ -285,8 +292,8 @@ int ShowMenu(Control control, int x, int y, std::span<const MenuItem> items) {
         return -1;
     }
     for (std::size_t i = 0; i < items.size(); ++i) {
-        AppendMenuA(menu, MF_STRING | (items[i].enabled ? 0u : MF_GRAYED),
-                    static_cast<UINT_PTR>(i + 1), items[i].text.c_str());
+        AppendMenuW(menu, MF_STRING | (items[i].enabled ? 0u : MF_GRAYED),
+                    static_cast<UINT_PTR>(i + 1), platform::WideText(items[i].text).c_str());
     }
     POINT point{x, y};
     if (x < 0 || y < 0) {

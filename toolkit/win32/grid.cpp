@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "platform/win32/win32_platform.h"
+#include "platform/win32/wide_text.h"
 #include "text/byte_text.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/win32/backend.h"
@@ -38,7 +38,7 @@ void AskForRows(const Win32Control& control) {
         if (grid.selectedRow >= count) {
             grid.selectedRow = -1;
         }
-        SendMessageA(control.hwnd, LVM_SETITEMCOUNT, static_cast<WPARAM>(count), LVSICF_NOSCROLL);
+        SendMessageW(control.hwnd, LVM_SETITEMCOUNT, static_cast<WPARAM>(count), LVSICF_NOSCROLL);
     }
     InvalidateRect(control.hwnd, nullptr, FALSE);
 }
@@ -46,15 +46,15 @@ void AskForRows(const Win32Control& control) {
 // The first row after row (-1: from the top) in the state the flags name.
 int NextRow(HWND hwnd, int row, UINT flags) {
     return static_cast<int>(
-        SendMessageA(hwnd, LVM_GETNEXTITEM, static_cast<WPARAM>(row), static_cast<LPARAM>(flags)));
+        SendMessageW(hwnd, LVM_GETNEXTITEM, static_cast<WPARAM>(row), static_cast<LPARAM>(flags)));
 }
 
 // Sets the selected and focused state of one row as the control draws it.
 void SetRowState(HWND hwnd, int row, UINT state, UINT mask) {
-    LVITEMA item{};
+    LVITEMW item{};
     item.stateMask = mask;
     item.state = state;
-    SendMessageA(hwnd, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    SendMessageW(hwnd, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
 }
 
 // The column header shows the tip of the column under the pointer.
@@ -64,21 +64,21 @@ LRESULT CALLBACK HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         Grid& grid = *reinterpret_cast<Grid*>(refData);
         HDHITTESTINFO hit{};
         hit.pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        SendMessageA(hwnd, HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+        SendMessageW(hwnd, HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
         const int column = (hit.flags & HHT_ONHEADER) ? hit.iItem : -1;
         if (column != grid.tipColumn && grid.tooltip != nullptr) {
             grid.tipColumn = column;
-            std::string tip;
+            std::wstring tip;
             if (column >= 0 && column < static_cast<int>(grid.tips.size())) {
-                tip = grid.tips[static_cast<std::size_t>(column)];
+                tip = platform::WideText(grid.tips[static_cast<std::size_t>(column)]);
             }
-            TOOLINFOA tool{};
-            tool.cbSize = TTTOOLINFOA_V2_SIZE;
+            TOOLINFOW tool{};
+            tool.cbSize = TTTOOLINFOW_V2_SIZE;
             tool.hwnd = GetParent(hwnd);
             tool.uId = reinterpret_cast<UINT_PTR>(hwnd);
             tool.lpszText = tip.data();
-            SendMessageA(grid.tooltip, TTM_POP, 0, 0);
-            SendMessageA(grid.tooltip, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+            SendMessageW(grid.tooltip, TTM_POP, 0, 0);
+            SendMessageW(grid.tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
         }
     }
     return DefSubclassProc(hwnd, message, wParam, lParam);
@@ -121,45 +121,26 @@ bool IsGridKey(WPARAM key) {
     }
 }
 
-// A character typed on the grid, in the program's code page; false while it
-// is not complete or is a key rather than text (Ctrl with a letter, Enter). A
-// list view is a Unicode window: it gets UTF-16, a character beyond the first
-// plane in two messages. An ANSI window would get bytes, a two-byte character
-// in two messages, or from an input method in one.
-bool TypedText(HWND hwnd, Grid& grid, UINT message, WPARAM wParam, std::string& text) {
+// A character typed on the grid, as program text; false while it is not
+// complete or is a key rather than text (Ctrl with a letter, Enter). The list
+// view is a Unicode window: it gets UTF-16, a character beyond the first plane
+// in two messages, its high surrogate first.
+bool TypedText(Grid& grid, WPARAM wParam, std::string& text) {
     if (wParam < 0x20 || wParam == 0x7F) {
         return false;
     }
-    if (IsWindowUnicode(hwnd)) {
-        const auto unit = static_cast<wchar_t>(wParam);
-        if (unit >= 0xD800 && unit <= 0xDBFF) {
-            grid.pendingText.assign(1, unit);
-            return false;
-        }
-        const std::wstring typed = grid.pendingText + unit;
-        grid.pendingText.clear();
-        const int size = static_cast<int>(typed.size());
-        const int bytes =
-            WideCharToMultiByte(CP_ACP, 0, typed.data(), size, nullptr, 0, nullptr, nullptr);
-        text.resize(static_cast<std::size_t>(bytes));
-        WideCharToMultiByte(CP_ACP, 0, typed.data(), size, text.data(), bytes, nullptr, nullptr);
-        return !text.empty();
-    }
-    if (message == WM_IME_CHAR && wParam > 0xFF) {
-        text = {static_cast<char>((wParam >> 8) & 0xFF), static_cast<char>(wParam & 0xFF)};
-        return true;
-    }
-    const auto byte = static_cast<char>(wParam & 0xFF);
-    if (grid.pendingText.empty() && IsDBCSLeadByte(static_cast<BYTE>(byte))) {
-        grid.pendingText.assign(1, static_cast<wchar_t>(static_cast<unsigned char>(byte)));
+    const auto unit = static_cast<wchar_t>(wParam);
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+        grid.highSurrogate = unit;
         return false;
     }
-    if (!grid.pendingText.empty()) {
-        text += static_cast<char>(grid.pendingText[0]);
-        grid.pendingText.clear();
+    std::wstring typed(1, unit);
+    if (unit >= 0xDC00 && unit <= 0xDFFF && grid.highSurrogate != 0) {
+        typed.insert(typed.begin(), grid.highSurrogate);
     }
-    text += byte;
-    return true;
+    grid.highSurrogate = 0;
+    text = platform::ProgramText(typed);
+    return !text.empty();
 }
 
 // The grid's keys, typing and mouse go to the program, which moves the current
@@ -185,15 +166,8 @@ LRESULT CALLBACK GridProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
         case WM_CHAR:
         case WM_IME_CHAR: {
             std::string text;
-            if (!TypedText(hwnd, grid, message, wParam, text)) {
-                return 0;
-            }
-            // A character that the cell would not read back alike is refused,
-            // as the cell editor refuses it.
-            if (platform::ReadsBackAlike(text)) {
+            if (TypedText(grid, wParam, text)) {
                 RaiseFrom(hwnd, {EventKind::TextTyped, 0, 0, 0, 0, 0, text});
-            } else {
-                MessageBeep(MB_OK);
             }
             return 0;
         }
@@ -239,7 +213,7 @@ LRESULT CALLBACK GridProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
 bool CellRect(HWND gridWindow, Cell cell, RECT& rect) {
     // The first column's bounds would be the whole row.
     rect = {cell.column == 0 ? LVIR_LABEL : LVIR_BOUNDS, cell.column, 0, 0};
-    return SendMessageA(gridWindow, LVM_GETSUBITEMRECT, static_cast<WPARAM>(cell.row),
+    return SendMessageW(gridWindow, LVM_GETSUBITEMRECT, static_cast<WPARAM>(cell.row),
                         reinterpret_cast<LPARAM>(&rect)) != 0;
 }
 
@@ -253,19 +227,21 @@ unsigned HeldModifiers() {
 }
 
 void SetUpGrid(HWND window, HWND gridWindow, Grid& grid) {
-    SendMessageA(gridWindow, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
+    SendMessageW(gridWindow, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                  LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
-    const HWND header = reinterpret_cast<HWND>(SendMessageA(gridWindow, LVM_GETHEADER, 0, 0));
-    grid.tooltip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+    // The cells' texts are asked for in UTF-16 (LVN_GETDISPINFOW).
+    SendMessageW(gridWindow, LVM_SETUNICODEFORMAT, TRUE, 0);
+    const HWND header = reinterpret_cast<HWND>(SendMessageW(gridWindow, LVM_GETHEADER, 0, 0));
+    grid.tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                                    WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0, 0, window,
                                    nullptr, Instance(), nullptr);
-    TOOLINFOA tool{};
-    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    TOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     tool.hwnd = gridWindow;
     tool.uId = reinterpret_cast<UINT_PTR>(header);
-    tool.lpszText = const_cast<char*>("");
-    SendMessageA(grid.tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    tool.lpszText = const_cast<wchar_t*>(L"");
+    SendMessageW(grid.tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     SetWindowSubclass(header, HeaderProc, 0, reinterpret_cast<DWORD_PTR>(&grid));
     SetWindowSubclass(gridWindow, GridProc, 0, reinterpret_cast<DWORD_PTR>(&grid));
 }
@@ -314,24 +290,31 @@ LRESULT DrawCell(const Grid& grid, NMLVCUSTOMDRAW& draw) {
 // The control asks for the text of a cell it is about to draw. The display
 // ends at a zero byte and holds what fits in the control's buffer, cut
 // between characters; the cell's bytes stay as they are.
-void FillCellText(const Grid& grid, LVITEMA& item) {
+void FillCellText(const Grid& grid, LVITEMW& item) {
     if (!(item.mask & LVIF_TEXT) || item.pszText == nullptr || item.cchTextMax <= 0) {
         return;
     }
-    const std::string_view cell = grid.source != nullptr && item.iItem < grid.rowCount
-                                      ? grid.source->CellText(item.iItem, item.iSubItem)
-                                      : std::string_view();
+    std::string_view cell = grid.source != nullptr && item.iItem < grid.rowCount
+                                ? grid.source->CellText(item.iItem, item.iSubItem)
+                                : std::string_view();
+    cell = cell.substr(0, cell.find('\0'));
+    // Only the start of a long cell is converted: every two steps of the pair
+    // rule (a byte below 0x80 or a pair) make at least one UTF-16 unit, so
+    // twice the buffer's room in steps fills it.
     const std::size_t room = static_cast<std::size_t>(item.cchTextMax) - 1;
-    std::size_t length = 0;
-    while (length < cell.size() && cell[length] != '\0') {
-        const std::size_t next = length + CharLength(cell, length);
-        if (next > room) {
-            break;
-        }
-        length = next;
+    std::size_t bytes = 0;
+    for (std::size_t pairs = 0; bytes < cell.size() && pairs < 2 * room; ++pairs) {
+        bytes += CharLength(cell, bytes);
     }
-    std::copy_n(cell.data(), length, item.pszText);
-    item.pszText[length] = '\0';
+    std::wstring shown = platform::WideText(cell.substr(0, bytes));
+    if (shown.size() > room) {
+        shown.resize(room);
+        if (!shown.empty() && shown.back() >= 0xD800 && shown.back() <= 0xDBFF) {
+            shown.pop_back();  // half a character beyond the first plane
+        }
+    }
+    std::copy(shown.begin(), shown.end(), item.pszText);
+    item.pszText[shown.size()] = L'\0';
 }
 
 void SetGridSource(Control grid, const GridSource* source) {
@@ -365,7 +348,7 @@ void CellsChanged(Control grid, CellBlock block) {
     // the label its rectangle gives.
     RECT row{LVIR_BOUNDS, 0, 0, 0};
     if (first.column == 0 &&
-        SendMessageA(found->hwnd, LVM_GETITEMRECT, static_cast<WPARAM>(first.row),
+        SendMessageW(found->hwnd, LVM_GETITEMRECT, static_cast<WPARAM>(first.row),
                      reinterpret_cast<LPARAM>(&row))) {
         cells.left = std::min(cells.left, row.left);
     }
@@ -394,7 +377,7 @@ void RowsAdded(Control grid) {
     // would cost as much as the count itself at each piece of a big table.
     if (count > state.rowCount) {
         state.rowCount = count;
-        SendMessageA(found->hwnd, LVM_SETITEMCOUNT, static_cast<WPARAM>(count),
+        SendMessageW(found->hwnd, LVM_SETITEMCOUNT, static_cast<WPARAM>(count),
                      LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
     }
 }
@@ -426,7 +409,7 @@ void RemoveAllColumns(Control grid) {
     if (found == nullptr) {
         return;
     }
-    while (SendMessageA(found->hwnd, LVM_DELETECOLUMN, 0, 0)) {
+    while (SendMessageW(found->hwnd, LVM_DELETECOLUMN, 0, 0)) {
     }
     found->grid->titles.clear();
     found->grid->tips.clear();
@@ -439,13 +422,13 @@ void AppendColumn(Control grid, const std::string& title, int width, const std::
         return;
     }
     Grid& state = *found->grid;
-    std::string shown = title;
-    LVCOLUMNA column{};
+    std::wstring shown = platform::WideText(title);
+    LVCOLUMNW column{};
     column.mask = LVCF_FMT | LVCF_TEXT | LVCF_WIDTH;
     column.fmt = LVCFMT_LEFT;
     column.cx = width;
     column.pszText = shown.data();
-    SendMessageA(found->hwnd, LVM_INSERTCOLUMNA, state.titles.size(),
+    SendMessageW(found->hwnd, LVM_INSERTCOLUMNW, state.titles.size(),
                  reinterpret_cast<LPARAM>(&column));
     state.titles.push_back(title);
     state.tips.push_back(tip);
@@ -469,7 +452,7 @@ int ColumnWidth(Control grid, int column) {
         return 0;
     }
     return static_cast<int>(
-        SendMessageA(HandleOf(grid), LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
+        SendMessageW(HandleOf(grid), LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
 }
 
 GridHit HitTest(Control grid, int x, int y) {
@@ -479,7 +462,7 @@ GridHit HitTest(Control grid, int x, int y) {
     }
     LVHITTESTINFO hit{};
     hit.pt = {x, y};
-    SendMessageA(found->hwnd, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+    SendMessageW(found->hwnd, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit));
     return {std::max(hit.iItem, -1), hit.iSubItem};
 }
 
@@ -489,7 +472,7 @@ Point RowPosition(Control grid, int row) {
         return {0, 0};
     }
     POINT position{};
-    SendMessageA(found->hwnd, LVM_GETITEMPOSITION, static_cast<WPARAM>(row),
+    SendMessageW(found->hwnd, LVM_GETITEMPOSITION, static_cast<WPARAM>(row),
                  reinterpret_cast<LPARAM>(&position));
     return {static_cast<int>(position.x), static_cast<int>(position.y)};
 }
@@ -517,7 +500,7 @@ void SelectCells(Control grid, Cell current, CellBlock block) {
     // and clicks out, so there should be none) is unselected too. The search
     // stops at the last of them: each row it passes costs the control a step.
     const int kept = selected >= 0 && selected == state.selectedRow ? 1 : 0;
-    int others = static_cast<int>(SendMessageA(hwnd, LVM_GETSELECTEDCOUNT, 0, 0)) - kept;
+    int others = static_cast<int>(SendMessageW(hwnd, LVM_GETSELECTEDCOUNT, 0, 0)) - kept;
     for (int row = -1; others > 0;) {
         row = NextRow(hwnd, row, LVNI_SELECTED);
         if (row < 0) {
@@ -537,7 +520,7 @@ void SelectCells(Control grid, Cell current, CellBlock block) {
     if (const int focused = NextRow(hwnd, -1, LVNI_FOCUSED); focused >= 0) {
         SetRowState(hwnd, focused, 0, LVIS_FOCUSED);
     }
-    SendMessageA(hwnd, LVM_ENSUREVISIBLE, static_cast<WPARAM>(current.row), FALSE);
+    SendMessageW(hwnd, LVM_ENSUREVISIBLE, static_cast<WPARAM>(current.row), FALSE);
     // The column too, scrolled sideways into view.
     RECT cell{};
     RECT client{};
@@ -550,7 +533,7 @@ void SelectCells(Control grid, Cell current, CellBlock block) {
             dx = std::min(cell.right - client.right, static_cast<LONG>(cell.left));
         }
         if (dx != 0) {
-            SendMessageA(hwnd, LVM_SCROLL, static_cast<WPARAM>(dx), 0);
+            SendMessageW(hwnd, LVM_SCROLL, static_cast<WPARAM>(dx), 0);
         }
     }
     InvalidateRect(hwnd, nullptr, FALSE);
@@ -565,7 +548,7 @@ void KeepSelectionShown(Control grid, bool kept) {
 
 int RowsPerPage(Control grid) {
     const HWND hwnd = HandleOf(grid);
-    return hwnd ? std::max(1, static_cast<int>(SendMessageA(hwnd, LVM_GETCOUNTPERPAGE, 0, 0))) : 1;
+    return hwnd ? std::max(1, static_cast<int>(SendMessageW(hwnd, LVM_GETCOUNTPERPAGE, 0, 0))) : 1;
 }
 
 void SuspendDrawing(Control grid) {

@@ -16,13 +16,13 @@ constexpr COLORREF kMarkedCell = RGB(255, 236, 179);
 // The system's handle of a window or control; null when there is none.
 HWND Handle(Control control);
 
-// The open dialog's filter as the system takes it: "|" turned into zero
-// bytes, trailing blanks cut, ending in two zero bytes.
-std::string SystemFilter(const std::string& filter);
+// The open dialog's filter as the system takes it: "|" turned into zeros,
+// trailing blanks cut, ending in two zeros, in UTF-16.
+std::wstring SystemFilter(const std::string& filter);
 
 // While recording, ShowMessage records each box instead of showing it.
 struct RecordedMessageBox {
-    unsigned flags;  // as MessageBoxA would have been given them
+    unsigned flags;  // as MessageBoxW would have been given them
     std::string caption;
     std::string text;
 };

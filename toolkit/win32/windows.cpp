@@ -1,6 +1,7 @@
-// The toolkit on the Windows window system, through the ANSI functions and the
-// common controls: texts reach the system exactly as the program holds them.
-// Events reach the program only when they come from the user.
+// The toolkit on the Windows window system, through the wide functions and the
+// common controls: the program's texts cross to the system's UTF-16 and back
+// through platform::WideText and platform::ProgramText, whatever the system's
+// code page. Events reach the program only when they come from the user.
 #include <windows.h>
 // After windows.h, which these need.
 #include <commctrl.h>
@@ -9,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/win32/win32_platform.h"
+#include "platform/win32/wide_text.h"
 #include "text/byte_text.h"
 #include "toolkit/event_order.h"
 #include "toolkit/toolkit.h"
@@ -19,11 +20,16 @@
 namespace tk {
 namespace {
 
-constexpr char kWindowClass[] = "BraskToolsWindow";
+constexpr wchar_t kWindowClass[] = L"BraskToolsWindow";
 // The closed field and its open list take at least this many pixels together.
 constexpr int kDropDownTotalHeight = 160;
 // The icon in the program's resources.
 constexpr int kIconResource = 1;
+
+// A text of a layout table, which may be null, as the system takes it.
+std::wstring LayoutText(const char* text) {
+    return text != nullptr ? platform::WideText(text) : std::wstring();
+}
 
 // While the program sets a text, the edit box's changes are not the user's.
 bool settingText = false;
@@ -62,9 +68,9 @@ LRESULT OnNotify(Win32Window& window, const NMHDR& header) {
     if (it == window.controls.end() || !it->second.grid || it->second.hwnd != header.hwndFrom) {
         return 0;
     }
-    if (header.code == LVN_GETDISPINFOA) {
+    if (header.code == LVN_GETDISPINFOW) {
         FillCellText(*it->second.grid,
-                     reinterpret_cast<NMLVDISPINFOA*>(const_cast<NMHDR*>(&header))->item);
+                     reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&header))->item);
     } else if (header.code == NM_CUSTOMDRAW) {
         return DrawCell(*it->second.grid,
                         *reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&header)));
@@ -146,10 +152,10 @@ HWND NextTabStop(const Win32Window& window, HWND from, bool backwards) {
 }
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    const int number = static_cast<int>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    const int number = static_cast<int>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     Win32Window* window = number != 0 ? FindWindowState(number) : nullptr;
     if (window == nullptr) {
-        return DefWindowProcA(hwnd, message, wParam, lParam);
+        return DefWindowProcW(hwnd, message, wParam, lParam);
     }
     switch (message) {
         case WM_COMMAND:
@@ -196,7 +202,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             }
             return 0;
         default:
-            return DefWindowProcA(hwnd, message, wParam, lParam);
+            return DefWindowProcW(hwnd, message, wParam, lParam);
     }
 }
 
@@ -218,96 +224,127 @@ LRESULT CALLBACK GroupBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         case WM_CTLCOLOREDIT:
         case WM_CTLCOLORBTN:
         case WM_CTLCOLORLISTBOX:
-            return SendMessageA(GetAncestor(hwnd, GA_ROOT), message, wParam, lParam);
+            return SendMessageW(GetAncestor(hwnd, GA_ROOT), message, wParam, lParam);
         default:
             return DefSubclassProc(hwnd, message, wParam, lParam);
     }
 }
 
-// Whether a character typed into a field reads back alike, as ReadsBackAlike
-// decides for a whole text. A Unicode edit box (common controls 6 makes every
-// edit box one) gets UTF-16, a character beyond the first plane in two
-// messages, neither of which is one byte of the code page. An ANSI one gets
-// bytes, a two-byte character in two messages, its first byte first.
-bool TypedCharacterReadsBack(HWND edit, WPARAM wParam) {
-    static HWND secondByteDue = nullptr;  // the edit box that got a first byte last
-    if (IsWindowUnicode(edit)) {
-        const auto unit = static_cast<wchar_t>(wParam);
-        if (unit < 0x80 || (unit >= 0xD800 && unit <= 0xDFFF)) {
-            return true;
-        }
-        char bytes[8];
-        const int size =
-            WideCharToMultiByte(CP_ACP, 0, &unit, 1, bytes, sizeof bytes, nullptr, nullptr);
-        return platform::ReadsBackAlike(std::string_view(bytes, static_cast<std::size_t>(size)));
+// The edit box's state, found from its window.
+Win32Control* EditControl(HWND edit) {
+    Win32Window* window = FindWindowState(WindowNumberOf(edit));
+    if (window == nullptr) {
+        return nullptr;
     }
-    const bool second = secondByteDue == edit;
-    secondByteDue = nullptr;
-    const auto byte = static_cast<BYTE>(wParam);
-    if (second || byte < 0x80) {
-        return true;
-    }
-    if (IsDBCSLeadByteEx(CP_ACP, byte)) {
-        secondByteDue = edit;
-        return true;
-    }
-    return false;
+    auto it = window->controls.find(GetDlgCtrlID(edit) - kFirstControlId);
+    return it != window->controls.end() && it->second.hwnd == edit ? &it->second : nullptr;
 }
 
-// Pastes the clipboard's text without ";", line breaks and the characters
-// that do not read back alike.
-void PasteFieldText(HWND edit) {
+bool IsLineBreak(std::wstring_view character) {
+    return character == L"\r" || character == L"\n";
+}
+
+// Whether an edit box takes a character (one or two UTF-16 units): a field
+// refuses ";" and line breaks, the box's character rule the characters it
+// does not hold for, judged in the program's text.
+bool TakesCharacter(std::wstring_view character, bool field, CharacterRule rule) {
+    if (field && (character == L";" || IsLineBreak(character))) {
+        return false;
+    }
+    return rule == nullptr || rule(platform::ProgramText(character));
+}
+
+bool IsHighSurrogate(wchar_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool IsLowSurrogate(wchar_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// Pastes the clipboard's text without the characters the box refuses. A
+// box that is no field takes the first line only, as the system's own paste
+// into a one-line box does.
+void PasteText(HWND edit, bool field, CharacterRule rule) {
     if (!OpenClipboard(edit)) {
         return;
     }
-    std::string text;
-    if (const HANDLE data = GetClipboardData(CF_TEXT)) {
-        if (const char* bytes = static_cast<const char*>(GlobalLock(data))) {
-            text = bytes;
+    std::wstring text;
+    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* units = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = units;
             GlobalUnlock(data);
         }
     }
     CloseClipboard();
-    std::string kept;
+    if (!field) {
+        text.resize(std::min(text.size(), text.find_first_of(L"\r\n")));
+    }
+    std::wstring kept;
     for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = CharLength(text, at);
-        const std::string_view character = std::string_view(text).substr(at, length);
-        if (character == ";" || character == "\r" || character == "\n" ||
-            !platform::ReadsBackAlike(character)) {
-            ++at;  // a byte that the system takes as a character of its own
-        } else {
+        const std::size_t length =
+            IsHighSurrogate(text[at]) && at + 1 < text.size() && IsLowSurrogate(text[at + 1]) ? 2
+                                                                                              : 1;
+        const std::wstring_view character = std::wstring_view(text).substr(at, length);
+        if (TakesCharacter(character, field, rule)) {
             kept += character;
-            at += length;
         }
+        at += length;
     }
     if (kept.size() != text.size()) {
         MessageBeep(MB_OK);
     }
-    SendMessageA(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(kept.c_str()));
+    SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(kept.c_str()));
 }
 
 // Edit boxes: Enter is a key for the program, never text, and so is F3 as it
-// goes down; a field refuses ";" and the characters that do not read back
-// alike. refData holds the layout's style flags.
+// goes down; a field refuses ";", and a box with a character rule the
+// characters the rule does not hold for. refData holds the layout's style
+// flags. A character beyond the first plane comes in two messages, its high
+// surrogate first, which waits for the second while a rule is to judge it.
 LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                           DWORD_PTR style) {
     const bool field = style & kFieldText;
     switch (message) {
-        case WM_CHAR:
+        case WM_CHAR: {
             if (wParam == '\r' || wParam == '\n') {
                 return 0;
             }
-            if (field && (wParam == ';' || !TypedCharacterReadsBack(hwnd, wParam))) {
+            Win32Control* control = EditControl(hwnd);
+            const CharacterRule rule = control != nullptr ? control->characterRule : nullptr;
+            const auto unit = static_cast<wchar_t>(wParam);
+            if (wParam < 0x20 || wParam == 0x7F || (!field && rule == nullptr)) {
+                break;  // a control character (Backspace, Ctrl+V), or nothing to judge
+            }
+            std::wstring character(1, unit);
+            if (rule != nullptr && control != nullptr) {
+                if (IsHighSurrogate(unit)) {
+                    control->highSurrogate = unit;
+                    return 0;
+                }
+                if (IsLowSurrogate(unit) && control->highSurrogate != 0) {
+                    character.insert(character.begin(), control->highSurrogate);
+                }
+                control->highSurrogate = 0;
+            }
+            if (!TakesCharacter(character, field, rule)) {
                 MessageBeep(MB_OK);
                 return 0;
             }
+            if (character.size() == 2) {
+                DefSubclassProc(hwnd, message, character[0], lParam);
+            }
             break;
-        case WM_PASTE:
-            if (field) {
-                PasteFieldText(hwnd);
+        }
+        case WM_PASTE: {
+            const Win32Control* control = EditControl(hwnd);
+            const CharacterRule rule = control != nullptr ? control->characterRule : nullptr;
+            if (field || rule != nullptr) {
+                PasteText(hwnd, field, rule);
                 return 0;
             }
             break;
+        }
         case WM_KEYDOWN:
             if (wParam == VK_F3) {
                 RaiseFrom(hwnd, {EventKind::KeyPressed, 0, key::kF3, 0, 0, HeldModifiers()});
@@ -347,35 +384,35 @@ void EnsureWindowClass() {
     registered = true;
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
-    WNDCLASSEXA windowClass{};
+    WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = WindowProc;
     windowClass.hInstance = Instance();
-    windowClass.hIcon = LoadIconA(Instance(), MAKEINTRESOURCEA(kIconResource));
-    windowClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // the arrow
+    windowClass.hIcon = LoadIconW(Instance(), MAKEINTRESOURCEW(kIconResource));
+    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // the arrow
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = kWindowClass;
-    RegisterClassExA(&windowClass);
+    RegisterClassExW(&windowClass);
     // Controls take the font of message boxes, not the bold system font.
-    NONCLIENTMETRICSA metrics{};
+    NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
-    SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-    Sys().standardFont = CreateFontIndirectA(&metrics.lfMessageFont);
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    Sys().standardFont = CreateFontIndirectW(&metrics.lfMessageFont);
 }
 
 HFONT MakeFont(const Font& font) {
-    return CreateFontA(-font.pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+    return CreateFontW(-font.pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_DONTCARE, font.face);
+                       DEFAULT_PITCH | FF_DONTCARE, LayoutText(font.face).c_str());
 }
 
 // A drop-down list opens as a list of several items below the field, the
 // field and the list together taking kDropDownTotalHeight, rather than the
 // thirty items the common controls show by default.
 void SetListHeight(HWND list, int fieldHeight) {
-    const LRESULT item = SendMessageA(list, CB_GETITEMHEIGHT, 0, 0);
+    const LRESULT item = SendMessageW(list, CB_GETITEMHEIGHT, 0, 0);
     if (item > 0) {
-        SendMessageA(
+        SendMessageW(
             list, CB_SETMINVISIBLE,
             static_cast<WPARAM>(std::max<LRESULT>(1, (kDropDownTotalHeight - fieldHeight) / item)),
             0);
@@ -387,9 +424,9 @@ void SetListHeight(HWND list, int fieldHeight) {
 // until the field comes out right (what the system reports back as that item
 // height is not always what was set).
 void SetFieldHeight(HWND list, int height) {
-    LRESULT item = SendMessageA(list, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    LRESULT item = SendMessageW(list, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
     for (int attempt = 0; attempt < 3 && item > 0; ++attempt) {
-        SendMessageA(list, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), item);
+        SendMessageW(list, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), item);
         RECT field;
         GetWindowRect(list, &field);
         const int difference = height - (field.bottom - field.top);
@@ -404,21 +441,21 @@ HWND MakeControl(const Win32Window& window, const ControlLayout& layout, HWND pa
     DWORD style = WS_CHILD | (layout.shown ? WS_VISIBLE : 0) | (layout.tabStop ? WS_TABSTOP : 0) |
                   (layout.enabled ? 0 : WS_DISABLED);
     DWORD extended = 0;
-    const char* windowClass = "";
+    const wchar_t* windowClass = L"";
     int height = layout.height;
     switch (layout.kind) {
         case ControlKind::GroupBox:
-            windowClass = "BUTTON";
+            windowClass = L"BUTTON";
             style |= BS_GROUPBOX | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
             extended |= WS_EX_CONTROLPARENT;
             break;
         case ControlKind::DropDownList:
-            windowClass = "COMBOBOX";
+            windowClass = L"COMBOBOX";
             style |= CBS_DROPDOWNLIST | WS_VSCROLL | WS_CLIPSIBLINGS;
             height = std::max(layout.height, kDropDownTotalHeight);
             break;
         case ControlKind::EditBox:
-            windowClass = "EDIT";
+            windowClass = L"EDIT";
             style |=
                 ES_AUTOHSCROLL | WS_CLIPSIBLINGS | ((layout.style & kCentredText) ? ES_CENTER : 0);
             if (layout.style & kThinBorder) {
@@ -428,32 +465,32 @@ HWND MakeControl(const Win32Window& window, const ControlLayout& layout, HWND pa
             }
             break;
         case ControlKind::PushButton:
-            windowClass = "BUTTON";
+            windowClass = L"BUTTON";
             style |= BS_PUSHBUTTON | WS_CLIPSIBLINGS;
             break;
         case ControlKind::Label:
-            windowClass = "STATIC";
+            windowClass = L"STATIC";
             style |= SS_NOPREFIX | WS_CLIPSIBLINGS |
                      ((layout.style & kCentredText) ? SS_CENTER : SS_LEFT);
             break;
         case ControlKind::Grid:
-            windowClass = WC_LISTVIEWA;
+            windowClass = WC_LISTVIEWW;
             style |=
                 LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_NOSORTHEADER | WS_CLIPSIBLINGS;
             extended |= WS_EX_CLIENTEDGE;
             break;
     }
-    const HWND hwnd = CreateWindowExA(
-        extended, windowClass, layout.kind == ControlKind::Grid ? "" : layout.text, style,
-        layout.left, layout.top, layout.width, height, parent,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + layout.role)), Instance(),
-        nullptr);
+    const std::wstring text = LayoutText(layout.kind == ControlKind::Grid ? "" : layout.text);
+    const HWND hwnd = CreateWindowExW(
+        extended, windowClass, text.c_str(), style, layout.left, layout.top, layout.width, height,
+        parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + layout.role)),
+        Instance(), nullptr);
     switch (layout.kind) {
         case ControlKind::GroupBox:
             SetWindowSubclass(hwnd, GroupBoxProc, 0, 0);
             break;
         case ControlKind::EditBox:
-            SendMessageA(hwnd, EM_SETLIMITTEXT, 0, 0);  // no limit on the text
+            SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0);  // no limit on the text
             SetWindowSubclass(hwnd, EditProc, 0, layout.style);
             break;
         case ControlKind::PushButton:
@@ -522,15 +559,15 @@ void DestroyNow(int window) {
     if (Sys().windows.empty()) {
         // Wakes the message loop, which then finds no window left. A quit
         // message would also end loops that later tests or boxes run.
-        PostThreadMessageA(GetCurrentThreadId(), WM_NULL, 0, 0);
+        PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
     }
 }
 
 bool IsPushButton(HWND hwnd) {
-    char name[16] = "";
-    GetClassNameA(hwnd, name, sizeof name);
-    const LONG_PTR style = GetWindowLongPtrA(hwnd, GWL_STYLE);
-    return lstrcmpiA(name, "Button") == 0 && (style & BS_TYPEMASK) == BS_PUSHBUTTON;
+    wchar_t name[16] = L"";
+    GetClassNameW(hwnd, name, static_cast<int>(std::size(name)));
+    const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+    return lstrcmpiW(name, L"Button") == 0 && (style & BS_TYPEMASK) == BS_PUSHBUTTON;
 }
 
 // The keys of a dialog: Tab moves the focus in the layout's order (the order
@@ -568,16 +605,16 @@ bool DialogKey(const MSG& message) {
         const bool backwards = GetKeyState(VK_SHIFT) < 0;
         if (const HWND next = NextTabStop(*window, GetFocus(), backwards)) {
             SetFocus(next);
-            char name[16] = "";
-            GetClassNameA(next, name, sizeof name);
-            if (lstrcmpiA(name, "Edit") == 0) {
-                SendMessageA(next, EM_SETSEL, 0, -1);
+            wchar_t name[16] = L"";
+            GetClassNameW(next, name, static_cast<int>(std::size(name)));
+            if (lstrcmpiW(name, L"Edit") == 0) {
+                SendMessageW(next, EM_SETSEL, 0, -1);
             }
         }
         return true;
     }
     if (message.wParam == VK_RETURN && IsPushButton(message.hwnd)) {
-        SendMessageA(message.hwnd, BM_CLICK, 0, 0);
+        SendMessageW(message.hwnd, BM_CLICK, 0, 0);
         return true;
     }
     return false;
@@ -588,7 +625,7 @@ void Dispatch(MSG& message) {
         return;
     }
     TranslateMessage(&message);
-    DispatchMessageA(&message);
+    DispatchMessageW(&message);
 }
 
 // Runs one piece of the idle work of the open windows, which take turns;
@@ -627,13 +664,13 @@ bool RunIdleWork() {
 // waits, one piece of idle work done. What GetMessage returns: 0 once the
 // thread is told to quit, with the quit message in message, -1 on failure.
 BOOL NextTurn(MSG& message) {
-    BOOL got = PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);
+    BOOL got = PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);
     if (got) {
         got = message.message == WM_QUIT ? FALSE : TRUE;
     } else if (RunIdleWork()) {
         return TRUE;
     } else {
-        got = GetMessageA(&message, nullptr, 0, 0);
+        got = GetMessageW(&message, nullptr, 0, 0);
     }
     if (got > 0) {
         Dispatch(message);
@@ -681,9 +718,10 @@ void OpenWindow(const WindowLayout& layout, WindowMode mode) {
     Win32Window& window = Sys().windows[layout.window];
     window = Win32Window{};
     window.layout = layout;
-    window.hwnd = CreateWindowExA(extended, kWindowClass, layout.title, style, left, top,
-                                  layout.width, layout.height, owner, nullptr, Instance(), nullptr);
-    SetWindowLongPtrA(window.hwnd, GWLP_USERDATA, layout.window);
+    window.hwnd =
+        CreateWindowExW(extended, kWindowClass, LayoutText(layout.title).c_str(), style, left, top,
+                        layout.width, layout.height, owner, nullptr, Instance(), nullptr);
+    SetWindowLongPtrW(window.hwnd, GWLP_USERDATA, layout.window);
     for (const ControlLayout& control : layout.controls) {
         Win32Control made{control, nullptr, control.text, {}, {}, nullptr};
         if (control.kind == ControlKind::Grid) {
@@ -700,12 +738,13 @@ void OpenWindow(const WindowLayout& layout, WindowMode mode) {
             font = MakeFont(control.font);
             window.fonts.push_back(font);
         }
-        SendMessageA(made.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        SendMessageW(made.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         if (control.kind == ControlKind::DropDownList) {
             SetFieldHeight(made.hwnd, control.height);
             SetListHeight(made.hwnd, control.height);
             for (const char* item : control.items) {
-                SendMessageA(made.hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+                SendMessageW(made.hwnd, CB_ADDSTRING, 0,
+                             reinterpret_cast<LPARAM>(LayoutText(item).c_str()));
                 made.items.emplace_back(item);
             }
         }
@@ -841,16 +880,16 @@ std::string Text(Control control) {
         return {};
     }
     // An edit box the user has not changed hands back the program's bytes:
-    // the system's round trip through its own characters could alter them.
+    // the round trip through UTF-16 could alter bytes that form no character.
     const Win32Control* found = control.role == kWindowRole ? nullptr : FindControl(control);
     if (found != nullptr && found->layout.kind == ControlKind::EditBox &&
-        !SendMessageA(hwnd, EM_GETMODIFY, 0, 0)) {
+        !SendMessageW(hwnd, EM_GETMODIFY, 0, 0)) {
         return found->bytes;
     }
-    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(hwnd)) + 1, '\0');
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
     text.resize(
-        static_cast<std::size_t>(GetWindowTextA(hwnd, text.data(), static_cast<int>(text.size()))));
-    return text;
+        static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+    return platform::ProgramText(text);
 }
 
 void SetText(Control control, const std::string& text) {
@@ -860,13 +899,13 @@ void SetText(Control control, const std::string& text) {
     }
     // The edit box's EN_CHANGE comes from the program here, not the user.
     settingText = true;
-    SetWindowTextA(hwnd, text.c_str());
+    SetWindowTextW(hwnd, platform::WideText(text).c_str());
     settingText = false;
     Win32Control* found = control.role == kWindowRole ? nullptr : FindControl(control);
     if (found != nullptr && found->layout.kind == ControlKind::EditBox) {
         found->bytes = text;
         found->seen = EditText(hwnd);
-        SendMessageA(hwnd, EM_SETMODIFY, FALSE, 0);
+        SendMessageW(hwnd, EM_SETMODIFY, FALSE, 0);
     }
 }
 
@@ -879,22 +918,31 @@ void GiveFocus(Control control) {
 void SelectAllText(Control control) {
     const Win32Control* found = FindControl(control);
     if (found != nullptr && found->layout.kind == ControlKind::EditBox) {
-        SendMessageA(found->hwnd, EM_SETSEL, 0, -1);
+        SendMessageW(found->hwnd, EM_SETSEL, 0, -1);
     }
 }
 
 void PutCaretAtEnd(Control edit) {
     const Win32Control* found = FindControl(edit);
     if (found != nullptr && found->layout.kind == ControlKind::EditBox) {
-        const int length = GetWindowTextLengthA(found->hwnd);
-        SendMessageA(found->hwnd, EM_SETSEL, static_cast<WPARAM>(length), length);
+        const int length = GetWindowTextLengthW(found->hwnd);
+        SendMessageW(found->hwnd, EM_SETSEL, static_cast<WPARAM>(length), length);
+    }
+}
+
+void SetCharacterRule(Control edit, CharacterRule holds) {
+    Win32Control* found = FindControl(edit);
+    if (found != nullptr && found->layout.kind == ControlKind::EditBox) {
+        found->characterRule = holds;
+        found->highSurrogate = 0;
     }
 }
 
 void AddItem(Control list, const std::string& text) {
     Win32Control* found = FindControl(list);
     if (found != nullptr && found->layout.kind == ControlKind::DropDownList) {
-        SendMessageA(found->hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        SendMessageW(found->hwnd, CB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(platform::WideText(text).c_str()));
         found->items.push_back(text);
     }
 }
@@ -906,10 +954,10 @@ void DeleteItem(Control list, int index) {
         return;
     }
     const int selected = Selection(list);
-    SendMessageA(found->hwnd, CB_DELETESTRING, static_cast<WPARAM>(index), 0);
+    SendMessageW(found->hwnd, CB_DELETESTRING, static_cast<WPARAM>(index), 0);
     found->items.erase(found->items.begin() + index);
     if (selected == index) {
-        SendMessageA(found->hwnd, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+        SendMessageW(found->hwnd, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     }
 }
 
@@ -931,14 +979,14 @@ int Selection(Control list) {
     if (found == nullptr || found->layout.kind != ControlKind::DropDownList) {
         return -1;
     }
-    return static_cast<int>(SendMessageA(found->hwnd, CB_GETCURSEL, 0, 0));
+    return static_cast<int>(SendMessageW(found->hwnd, CB_GETCURSEL, 0, 0));
 }
 
 void SetSelection(Control list, int index) {
     const Win32Control* found = FindControl(list);
     if (found != nullptr && found->layout.kind == ControlKind::DropDownList) {
         const int selection = Clamp(index, -1, static_cast<int>(found->items.size()) - 1);
-        SendMessageA(found->hwnd, CB_SETCURSEL, static_cast<WPARAM>(selection), 0);
+        SendMessageW(found->hwnd, CB_SETCURSEL, static_cast<WPARAM>(selection), 0);
     }
 }
 
