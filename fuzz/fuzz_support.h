@@ -327,15 +327,6 @@ struct ModelCut {
 struct ModelSaved {
     std::string bytes;
     ModelCut cut;
-    // A line never changed is not followed by its own line end from the file
-    // but by one the rule chooses, and reads back otherwise: a line ending in
-    // a lone first byte of a two-byte character (its own line end began with
-    // the CR that byte took) followed by a lone line feed, which that byte
-    // takes in turn, joining the line with the next; or a line ending in a CR
-    // (its own line end was CR LF after it) followed by a lone line feed or
-    // by the file's end, where the CR is taken for the line's end. The rule
-    // writes such a line so all the same.
-    bool readsBackOtherwise = false;
 };
 
 // The bytes a save writes, in GBK: the header line as read; each row never
@@ -343,7 +334,9 @@ struct ModelSaved {
 // ";" after each. A line never changed followed by the row after it in the
 // file keeps the bytes between them as they were (its line end and the empty
 // lines after it); every other line ends with the file's first line end, or
-// CR LF in a file of one line. After the last line, the file's own end when
+// CR LF in a file of one line, or CR LF after a line never changed that ends
+// in a CR or in a cut character, which reads back the same only before one.
+// After the last line, the file's own end when
 // that line is the file's last row (or its header, for a file without rows);
 // else a line end when the file's last line had one, or when rows now follow
 // the single line of a file, else a CR when the file ended in one. Nothing
@@ -368,17 +361,15 @@ inline ModelSaved ModelSave(const ModelFile& file, const std::vector<ModelSavedR
     // a changed or new row.
     constexpr int kNone = -2;
     int previous = -1;
-    // The rule's own end after the line written last: none, a lone CR or a
-    // line end.
-    const auto endLine = [&](std::string_view end) {
+    // The rule's own line end after the line written last.
+    const auto ruleEnd = [&]() -> std::string_view {
         if (previous != kNone) {
             const std::string_view line = lineOf(previous);
-            saved.readsBackOtherwise =
-                saved.readsBackOtherwise ||
-                (end.starts_with('\n') && ModelEndsInCutCharacter(line)) ||
-                ((end.empty() || end.starts_with('\n')) && line.ends_with('\r'));
+            if (line.ends_with('\r') || ModelEndsInCutCharacter(line)) {
+                return "\r\n";
+            }
         }
-        bytes.append(end);
+        return tableLineEnd;
     };
     bytes.append(file.header);
     for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -388,7 +379,7 @@ inline ModelSaved ModelSave(const ModelFile& file, const std::vector<ModelSavedR
             const std::size_t from = offset(before.data()) + before.size();
             bytes.append(file.bytes.substr(from, offset(lineOf(row.fileRow).data()) - from));
         } else {
-            endLine(tableLineEnd);
+            bytes.append(ruleEnd());
         }
         if (row.fileRow >= 0) {
             bytes.append(lineOf(row.fileRow));
@@ -409,9 +400,10 @@ inline ModelSaved ModelSave(const ModelFile& file, const std::vector<ModelSavedR
         const std::string_view last = lineOf(previous);
         bytes.append(file.bytes.substr(offset(last.data()) + last.size()));
     } else if (file.finalLineEnd || (file.lineEnd.empty() && !rows.empty())) {
-        endLine(tableLineEnd);
-    } else {
-        endLine(file.finalCarriageReturn ? "\r" : "");
+        bytes.append(ruleEnd());
+    } else if (file.finalCarriageReturn ||
+               (previous != kNone && lineOf(previous).ends_with('\r'))) {
+        bytes.push_back('\r');
     }
     return saved;
 }

@@ -549,8 +549,7 @@ void Save() {
     const std::string bytes = fuzz::ReadFile("s.txt");
     Check(bytes == expected.bytes, "a save writes the model's bytes");
     // What was written reads back as the table: a row as read with the
-    // fields it had, empty cells past them; unless the rule's line ends make
-    // a line read back otherwise (fuzz::ModelSaved::readsBackOtherwise).
+    // fields it had, empty cells past them.
     std::vector<Fields> readBack;
     const std::vector<std::string_view> lines = fuzz::ModelLines(bytes);
     for (std::size_t i = 1; i < lines.size(); ++i) {
@@ -561,8 +560,7 @@ void Save() {
                 std::max(fields.size(), static_cast<std::size_t>(model.columns)));
         }
     }
-    Check(expected.readsBackOtherwise || readBack == WrittenRows(),
-          "the rows saved read back the same");
+    Check(readBack == WrittenRows(), "the rows saved read back the same");
     const std::vector<std::string_view> keys = fuzz::ModelFields(lines[0]);
     Check(model.headerWithoutFields || Fields(keys.begin(), keys.end()) == model.keys,
           "the header saved reads back the same");

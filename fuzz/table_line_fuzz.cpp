@@ -153,8 +153,7 @@ struct ModelTable {
 // fields are no rows. Without header fields the rows make the columns, whose
 // keys are empty. The lines are those of the file's bytes in the program's
 // text, as the document holds them: read in GBK, the bytes themselves.
-ModelTable ReadModel(std::string_view file, table::TableEncoding encoding,
-                     std::string_view text) {
+ModelTable ReadModel(std::string_view file, table::TableEncoding encoding, std::string_view text) {
     std::vector<std::string_view> lines;
     bool lineEndLast = false;
     std::size_t start = 0;
@@ -189,7 +188,7 @@ ModelTable ReadModel(std::string_view file, table::TableEncoding encoding,
     const auto markOf = [&](std::string_view bytes, table::TableEncoding own) {
         return marked.starts_with(bytes) && (encoding == Gbk || encoding == own);
     };
-    table.format.byteOrderMark = markOf("\xEF\xBB\xBF", Utf8)              ? Mark::Utf8
+    table.format.byteOrderMark = markOf("\xEF\xBB\xBF", Utf8)            ? Mark::Utf8
                                  : markOf("\xFF\xFE", Utf16LittleEndian) ? Mark::Utf16LittleEndian
                                  : markOf("\xFE\xFF", Utf16BigEndian)    ? Mark::Utf16BigEndian
                                                                          : Mark::None;

@@ -117,17 +117,35 @@ bool WriteTable(const TableDocument& document, FileNumber file, CutCell& cut) {
     }
     const std::string_view tableLineEnd =
         format.lineEnd.empty() ? std::string_view("\r\n") : std::string_view(format.lineEnd);
+    // A line that ends in a CR, or in the first byte of a two-byte character,
+    // reads back the same only before CR LF: the reading takes one CR before
+    // the LF as the line end's, and a first byte takes the byte after it.
+    const auto lineEndAfter = [&](std::string_view line) {
+        return line.ends_with('\r') || EndsInCutCharacter(line) ? std::string_view("\r\n")
+                                                                : tableLineEnd;
+    };
     const std::string_view bytes = rows.Bytes().View();
     const char* const fileEnd = bytes.data() + bytes.size();
     // The bytes between a line never changed and the line after it in the
     // file, when that line comes next: its line end and the empty lines after
-    // it, which are no rows, kept as they were. Null when that is not so.
+    // it, which are no rows, kept as they were. Null when that is not so. At
+    // the file's end a last CR may stand alone.
     const auto gapUntil = [&](const char* from, const char* to) -> std::optional<std::string_view> {
         if (from == nullptr || to < from || to > fileEnd) {
             return std::nullopt;
         }
         const std::string_view gap(from, static_cast<std::size_t>(to - from));
-        if (gap.find_first_not_of("\r\n") != std::string_view::npos) {
+        for (std::size_t at = 0; at < gap.size(); ++at) {
+            if (gap[at] == '\n') {
+                continue;
+            }
+            if (gap[at] == '\r' && at + 1 < gap.size() && gap[at + 1] == '\n') {
+                ++at;
+                continue;
+            }
+            if (gap[at] == '\r' && at + 1 == gap.size() && to == fileEnd) {
+                continue;
+            }
             return std::nullopt;
         }
         return gap;
@@ -143,31 +161,36 @@ bool WriteTable(const TableDocument& document, FileNumber file, CutCell& cut) {
     text.append(format.headerLine);
     // The header line starts the file's bytes, a byte-order mark left out.
     const char* previousEnd = bytes.data() + format.headerLine.size();
+    std::string_view previous = format.headerLine;
     for (int row = 0; row < rows.Count(); ++row) {
         const bool own = rows.IsOwn(row);
         const std::string_view line = own ? std::string_view() : rows.Text(row);
         const auto gap = own ? std::nullopt : gapUntil(previousEnd, line.data());
-        text.append(gap && gap->find('\n') != std::string_view::npos ? *gap : tableLineEnd);
+        text.append(gap && gap->find('\n') != std::string_view::npos ? *gap
+                                                                     : lineEndAfter(previous));
         if (!lines.WriteIfFull(cut)) {
             return false;
         }
         lines.BeginLine(row + 1);
         if (own) {
+            const std::size_t begin = text.size();
             if (!AppendOwnRow(rows, row, text, cut)) {
                 return false;
             }
             previousEnd = nullptr;
+            previous = std::string_view(text).substr(begin);
         } else {
             text.append(line);
             previousEnd = line.data() + line.size();
+            previous = line;
         }
     }
     // The file's own end after its last line, or one as new rows have.
     if (const auto rest = gapUntil(previousEnd, fileEnd)) {
         text.append(*rest);
     } else if (format.finalLineEnd || (format.lineEnd.empty() && rows.Count() > 0)) {
-        text.append(tableLineEnd);
-    } else if (format.finalCarriageReturn) {
+        text.append(lineEndAfter(previous));
+    } else if (format.finalCarriageReturn || previous.ends_with('\r')) {
         text.push_back('\r');
     }
     return lines.Write(cut) && FinishWriting(file);

@@ -579,6 +579,36 @@ TEST_F(TableDocument, ACellNamedTwiceInOneStep) {
     }
 }
 
+// Rows never changed keep their bytes; where a row taken out leaves one of
+// them before a line end the writer picks, that line end must still let it
+// read back the same, and a row of a lone CR is no empty line to copy.
+TEST_F(TableDocument, RowsTakenOutLeaveTheOthersReadingTheSame) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        Step step;
+        std::string written;
+        Rows rows;  // as read back
+    };
+    const Case cases[] = {
+        {"a last first byte before LF",
+         "h\na;\xD2\r\nb;\r\n",
+         Delete(1, 1),
+         "h\na;\xD2\r\n",
+         {{"a", "\xD2"}}},
+        {"a CR of the row's own", "h\na\r\r\nb\n", Delete(1, 1), "h\na\r\r\n", {{"a\r"}}},
+        {"a row of a lone CR", "h\r\n\r\r\nb\r\n", Delete(0, 1), "h\r\nb\r\n", {{"b"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(c.bytes);
+        Do(c.step);
+        EXPECT_EQ(Written(), c.written);
+        Load(c.written);
+        EXPECT_EQ(AllRows(), c.rows);
+    }
+}
+
 TEST_F(TableDocument, AFieldEndingInACutCharacterIsNotWritten) {
     struct Case {
         const char* what;

@@ -140,13 +140,13 @@ TEST(Win32Platform, TextConvertsToAndFromUtf8AsGb18030) {
         } else if (c.converts) {
             EXPECT_EQ(converted, c.bytes);
             EXPECT_EQ(platform::AnsiToUtf8(c.bytes), c.utf8);
-            EXPECT_TRUE(platform::ReadsBackAlike(c.bytes));
+            EXPECT_EQ(platform::ProgramText(platform::WideText(c.bytes)), c.bytes);
         }
     }
     // What forms no character becomes "?", one for its first byte, as on Linux.
     EXPECT_EQ(platform::Utf8ToAnsi("a\xC3;"), "a?;");
     EXPECT_EQ(platform::AnsiToUtf8("a\x80;\xFF"), "a?;?");
-    EXPECT_FALSE(platform::ReadsBackAlike("a\x80;"));
+    EXPECT_NE(platform::ProgramText(platform::WideText("a\x80;")), "a\x80;");
 }
 
 // What an earlier version made by handing the day's bytes to the system's

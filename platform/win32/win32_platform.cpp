@@ -302,10 +302,6 @@ bool Utf8ToAnsiExactly(std::string_view text, std::string& converted) {
     return true;
 }
 
-bool ReadsBackAlike(std::string_view text) {
-    return ProgramText(WideText(text)) == text;
-}
-
 std::string SystemPath(const std::string& path) {
     return path;
 }
