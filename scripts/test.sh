@@ -32,13 +32,18 @@ for attempt in 1 2 3; do
 done
 windows=0
 (cd build-windows && ctest --output-on-failure) || windows=$?
-# The Win32 backend and the behaviour tests once more under each of the other
-# code pages a Windows may have, which Wine takes from LC_ALL: Western (1252),
-# Traditional Chinese (950), Japanese (932) and Korean (949). The default run
-# above is the Chinese one (936).
+# Tests once more under the other code pages a Windows may have, which Wine
+# takes from LC_ALL; the run above is the Chinese one (936). Those of paths
+# and files run under each of Western (1252), Traditional Chinese (950),
+# Japanese (932) and Korean (949); the Win32 backend and the longer behaviour
+# tests under 1252, or under each with BRASK_ALL_CODE_PAGES=1 (some minutes more).
 for locale in en_US.UTF-8 zh_TW.UTF-8 ja_JP.UTF-8 ko_KR.UTF-8; do
-    echo "Windows tests labelled codepage under LC_ALL=$locale"
-    (cd build-windows && LC_ALL=$locale ctest --output-on-failure -L codepage) || windows=$?
+    labels='^codepage$'
+    if [ "$locale" = en_US.UTF-8 ] || [ "${BRASK_ALL_CODE_PAGES:-0}" = 1 ]; then
+        labels='^codepage'
+    fi
+    echo "Windows tests under LC_ALL=$locale"
+    (cd build-windows && LC_ALL=$locale ctest --output-on-failure -L "$labels") || windows=$?
 done
 
 echo "Linux tests: $([ $linux -eq 0 ] && echo passed || echo FAILED)." \
