@@ -48,7 +48,7 @@ inline constexpr LanguageMessage kTableCellCut{
     "31", "Info:", Warning,
     "The table was not saved and its file was not changed: the cell in row {row}, column "
     "{column} ends with half of a two-byte character, which would take the \";\" after it. "
-    "Mend that cell and save again. (Row 0 is the line of column keys.)"};
+    "Mend that cell and save again."};
 inline constexpr LanguageMessage kTableCellUnencodable{
     "32", "Info:", Warning,
     "The table was not saved and its file was not changed: the cell in row {row}, column "

@@ -1138,10 +1138,10 @@ TEST_F(GridOnWin32, KeysClipboardUndoAndTheMenu) {
         },
         [&] {
             EXPECT_EQ(Cell(1, 2), "");
-            // A Chinese character typed on the grid comes as its two bytes.
+            // A Chinese character typed on the grid, as the system hands it
+            // to a Unicode window whatever its code page, becomes its GBK bytes.
             ClickCell(5, 0);
-            PostMessageA(Grid(), WM_CHAR, 0xB6, 0);
-            PostMessageA(Grid(), WM_CHAR, 0xAF, 0);
+            PostMessageW(Grid(), WM_CHAR, 0x52A8, 0);  // 动
             return true;
         },
         [&] { return IsWindowVisible(Editor()); },
