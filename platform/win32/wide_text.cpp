@@ -225,24 +225,10 @@ std::string SystemCodePageReading(std::string_view bytes) {
 
 namespace {
 
-bool WideToUtf8(std::wstring_view wide, std::string& utf8) {
-    utf8.clear();
-    if (wide.empty()) {
-        return true;
-    }
-    const int size = static_cast<int>(wide.size());
-    const int bytes = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), size, nullptr,
-                                          0, nullptr, nullptr);
-    if (bytes <= 0) {
-        return false;
-    }
-    utf8.resize(static_cast<std::size_t>(bytes));
-    WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), size, utf8.data(), bytes,
-                        nullptr, nullptr);
-    return true;
-}
+constexpr UINT kBig5 = 950;
 
-bool Utf8ToWide(std::string_view utf8, std::wstring& wide) {
+// UTF-16 of UTF-8 text; false when text is no UTF-8.
+bool Utf8Wide(std::string_view utf8, std::wstring& wide) {
     wide.clear();
     if (utf8.empty()) {
         return true;
@@ -258,9 +244,87 @@ bool Utf8ToWide(std::string_view utf8, std::wstring& wide) {
     return true;
 }
 
-constexpr UINT kBig5 = 950;
+std::string WideUtf8(std::wstring_view wide) {
+    if (wide.empty()) {
+        return {};
+    }
+    const int size = static_cast<int>(wide.size());
+    const int bytes =
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), bytes, nullptr, nullptr);
+    return utf8;
+}
+
+// The bytes a UTF-8 sequence starting with lead takes, were it whole.
+std::size_t Utf8Length(unsigned char lead) {
+    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
+// The bytes a GB18030 character starting at pos takes: four for a pair whose
+// second byte is a digit followed by another such pair, else as the pair rule.
+std::size_t ProgramCharLength(std::string_view text, std::size_t pos) {
+    const auto digit = [&text](std::size_t at) { return text[at] >= '0' && text[at] <= '9'; };
+    if (CharLength(text, pos) == 2 && digit(pos + 1) && CharLength(text, pos + 2) == 2 &&
+        digit(pos + 3)) {
+        return 4;
+    }
+    return CharLength(text, pos);
+}
 
 }  // namespace
+
+// Bytes that form no character become "?", one for their first byte, as on
+// Linux; the rare text that holds such bytes is taken a character at a time.
+std::string AnsiToUtf8(std::string_view text) {
+    const std::wstring wide = WideText(text);
+    if (wide.find(kNoCharacter) == std::wstring::npos) {
+        return WideUtf8(wide);
+    }
+    std::wstring shown;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::string_view character = text.substr(pos, ProgramCharLength(text, pos));
+        const std::wstring piece = WideText(character);
+        if (ProgramText(piece) == character) {
+            shown += piece;
+            pos += character.size();
+        } else {
+            shown += L'?';
+            ++pos;
+        }
+    }
+    return WideUtf8(shown);
+}
+
+std::string Utf8ToAnsi(std::string_view text) {
+    std::wstring wide;
+    if (Utf8Wide(text, wide)) {
+        return ProgramText(wide);
+    }
+    std::string converted;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t length = Utf8Length(static_cast<unsigned char>(text[pos]));
+        if (pos + length <= text.size() && Utf8Wide(text.substr(pos, length), wide)) {
+            converted += ProgramText(wide);
+            pos += length;
+        } else {
+            converted += '?';
+            ++pos;
+        }
+    }
+    return converted;
+}
+
+// Every character has its place in GB18030: only text that is no UTF-8 fails.
+bool Utf8ToAnsiExactly(std::string_view text, std::string& converted) {
+    converted.clear();
+    std::wstring wide;
+    if (!Utf8Wide(text, wide)) {
+        return false;
+    }
+    converted = ProgramText(wide);
+    return true;
+}
 
 bool ToUtf8Exactly(CodePage page, std::string_view bytes, std::string& utf8) {
     std::wstring wide;
@@ -280,12 +344,13 @@ bool ToUtf8Exactly(CodePage page, std::string_view bytes, std::string& utf8) {
         wide.resize(static_cast<std::size_t>(units));
         MultiByteToWideChar(kBig5, MB_ERR_INVALID_CHARS, bytes.data(), size, wide.data(), units);
     }
-    return WideToUtf8(wide, utf8);
+    utf8 = WideUtf8(wide);
+    return true;
 }
 
 bool FromUtf8Exactly(CodePage page, std::string_view utf8, std::string& bytes) {
     std::wstring wide;
-    if (!Utf8ToWide(utf8, wide)) {
+    if (!Utf8Wide(utf8, wide)) {
         return false;
     }
     if (page == CodePage::Gb18030) {
