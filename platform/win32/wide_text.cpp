@@ -227,21 +227,26 @@ namespace {
 
 constexpr UINT kBig5 = 950;
 
-// UTF-16 of UTF-8 text; false when text is no UTF-8.
-bool Utf8Wide(std::string_view utf8, std::wstring& wide) {
+// UTF-16 of bytes in a code page; false when they form no text of it.
+bool WideExactly(UINT codePage, std::string_view bytes, std::wstring& wide) {
     wide.clear();
-    if (utf8.empty()) {
+    if (bytes.empty()) {
         return true;
     }
-    const int size = static_cast<int>(utf8.size());
+    const int size = static_cast<int>(bytes.size());
     const int units =
-        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
+        MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
     if (units <= 0) {
         return false;
     }
     wide.resize(static_cast<std::size_t>(units));
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.data(), units);
+    MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), size, wide.data(), units);
     return true;
+}
+
+// UTF-16 of UTF-8 text; false when text is no UTF-8.
+bool Utf8Wide(std::string_view utf8, std::wstring& wide) {
+    return WideExactly(CP_UTF8, utf8, wide);
 }
 
 std::string WideUtf8(std::wstring_view wide) {
@@ -334,15 +339,8 @@ bool ToUtf8Exactly(CodePage page, std::string_view bytes, std::string& utf8) {
         if (ProgramText(wide) != bytes) {
             return false;
         }
-    } else if (!bytes.empty()) {
-        const int size = static_cast<int>(bytes.size());
-        const int units =
-            MultiByteToWideChar(kBig5, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
-        if (units <= 0) {
-            return false;
-        }
-        wide.resize(static_cast<std::size_t>(units));
-        MultiByteToWideChar(kBig5, MB_ERR_INVALID_CHARS, bytes.data(), size, wide.data(), units);
+    } else if (!WideExactly(kBig5, bytes, wide)) {
+        return false;
     }
     utf8 = WideUtf8(wide);
     return true;
