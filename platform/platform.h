@@ -73,6 +73,8 @@ struct FileVersion {
 FileVersion VersionOf(const std::string& path);
 
 bool PathExists(const std::string& path);  // a file or a folder
+// The names of the folders inside folder, in no order; none when it cannot be read.
+std::vector<std::string> FolderNamesIn(const std::string& folder);
 bool MakeFolder(const std::string& path);  // one level; false when it exists
 bool CopyFileOver(const std::string& source, const std::string& target);
 bool RemoveFile(const std::string& path);

@@ -1,4 +1,5 @@
 // The daily backup and its day stamp.
+#include "backup/backup_days.h"
 #include "backup/daily_backup.h"
 #include "localisation/language_file.h"
 #include "platform/test_hooks.h"
@@ -124,3 +125,27 @@ TEST_F(DailyBackup, CopiesThatFailAreReportedNotConfirmed) {
 }
 
 }  // namespace
+
+// The days of toolsbak that hold a file, newest first; folders of other names
+// and days without the file are not among them.
+TEST_F(DailyBackup, TheDaysHoldingAFileAreListedNewestFirst) {
+    const auto day = [this](platform::Date date) {
+        return folder.At("toolsbak") / SystemPathOf(DayStamp(date));
+    };
+    fs::create_directories(day({2026, 3, 9}) / "data");
+    folder.Write(fs::relative(day({2026, 3, 9}) / "data" / "ini.txt", folder.Root()).string(), "a");
+    fs::create_directories(day({2026, 12, 1}) / "data");
+    folder.Write(fs::relative(day({2026, 12, 1}) / "data" / "ini.txt", folder.Root()).string(),
+                 "b");
+    fs::create_directories(day({2025, 12, 31}) / "data");
+    fs::create_directories(day({2026, 11, 30}) / "data");
+    folder.Write(fs::relative(day({2026, 11, 30}) / "data" / "ini.txt", folder.Root()).string(),
+                 "c");
+    fs::create_directories(folder.At("toolsbak") / "notes 2026 12 2");
+    State().programFolder = folder.ProgramFolder();
+    const std::vector<BackupDay> days = BackupDaysHolding("\\data\\ini.txt");
+    ASSERT_EQ(days.size(), 3u);
+    EXPECT_EQ(days[0].folder, "\\toolsbak\\" + DayStamp({2026, 12, 1}));
+    EXPECT_EQ(days[1].date.day, 30);
+    EXPECT_EQ(days[2].date.month, 3);
+}

@@ -1,5 +1,6 @@
 // The platform services on Linux. Paths arrive as GB18030 with "\" separators
 // and go to the system as UTF-8 with "/"; paths handed back take the reverse way.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -405,6 +406,25 @@ FileVersion VersionOf(const std::string& path) {
 bool PathExists(const std::string& path) {
     struct stat info {};
     return !path.empty() && stat(SystemPath(path).c_str(), &info) == 0;
+}
+
+std::vector<std::string> FolderNamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    const std::string system = SystemPath(folder);
+    DIR* entries = opendir(system.c_str());
+    if (entries == nullptr) {
+        return names;
+    }
+    while (const dirent* entry = readdir(entries)) {
+        const std::string name = entry->d_name;
+        struct stat info {};
+        if (name != "." && name != ".." && stat((system + "/" + name).c_str(), &info) == 0 &&
+            S_ISDIR(info.st_mode)) {
+            names.push_back(ProgramPath(name));
+        }
+    }
+    closedir(entries);
+    return names;
 }
 
 bool MakeFolder(const std::string& path) {
