@@ -4,6 +4,11 @@
 
 namespace table {
 
+bool EditStep::ChangesRows() const {
+    return rows.count > 0 || std::any_of(parts.begin(), parts.end(),
+                                         [](const EditStep& part) { return part.ChangesRows(); });
+}
+
 void EditHistory::Add(EditStep step) {
     // Undone past the save, the steps back to it go: if one of them changed
     // rows, no later undo or redo brings the file's rows back; if none did,

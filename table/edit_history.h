@@ -38,11 +38,13 @@ struct RowChange {
     RowStore::Rows rows;
 };
 
-// One step: cells given new texts, or rows put in or taken out.
+// One step: cells given new texts, or rows put in or taken out; or several
+// such parts done in order and undone in the reverse order.
 struct EditStep {
     std::vector<CellEdit> cells;
     RowChange rows;
-    bool ChangesRows() const { return rows.count > 0; }
+    std::vector<EditStep> parts;
+    bool ChangesRows() const;
 };
 
 class EditHistory {

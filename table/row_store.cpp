@@ -320,6 +320,14 @@ RowStore::Rows RowStore::CopyRows(int first, int count) const {
     return rows;
 }
 
+RowStore::Rows RowStore::DetachedRows(int first, int count) const {
+    Rows rows = CopyRows(first, count);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        MakeOwn(rows[i]);
+    }
+    return rows;
+}
+
 RowStore RowStore::Snapshot(int first, int count) const {
     RowStore copy;
     copy.bytes_ = bytes_;

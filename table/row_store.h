@@ -171,6 +171,9 @@ public:
     Rows EmptyRows(int count) const;
     // Copies of count rows from first on, without their marks.
     Rows CopyRows(int first, int count) const;
+    // The same, each holding its fields itself, so that they can go into
+    // another store whose file's bytes are not these.
+    Rows DetachedRows(int first, int count) const;
 
     // count rows from first on as a store of their own, as they are now
     // whatever happens to this one later; the file's bytes are shared, not

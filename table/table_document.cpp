@@ -366,7 +366,7 @@ void TableDocument::EditKnownCells(std::vector<CellEdit> edits) {
         return;
     }
     ApplyCells(edits, false);
-    history_.Add({std::move(edits), {}});
+    history_.Add({std::move(edits), {}, {}});
     TellUnsaved();
 }
 
@@ -379,7 +379,21 @@ void TableDocument::EditRows(RowChange rows) {
         return;
     }
     ApplyRows(rows, false);
-    history_.Add({{}, std::move(rows)});
+    history_.Add({{}, std::move(rows), {}});
+    TellUnsaved();
+}
+
+void TableDocument::EditInParts(std::vector<EditStep> parts) {
+    std::erase_if(parts, [](const EditStep& part) {
+        return part.cells.empty() && part.rows.count <= 0 && part.parts.empty();
+    });
+    if (parts.empty()) {
+        return;
+    }
+    EditStep step;
+    step.parts = std::move(parts);
+    ReplayPart(step, false);
+    history_.Add(std::move(step));
     TellUnsaved();
 }
 
@@ -426,13 +440,29 @@ void TableDocument::TellUnsaved() {
     }
 }
 
-StepPlace TableDocument::Replay(EditStep& step, bool undo) {
+StepPlace TableDocument::ReplayPart(EditStep& step, bool undo) {
     StepPlace place;
-    if (step.ChangesRows()) {
+    if (!step.parts.empty()) {
+        // Undone from the last part back, each finds the table as it left it.
+        if (undo) {
+            for (auto part = step.parts.rbegin(); part != step.parts.rend(); ++part) {
+                place = ReplayPart(*part, true);
+            }
+        } else {
+            for (EditStep& part : step.parts) {
+                place = ReplayPart(part, false);
+            }
+        }
+    } else if (step.rows.count > 0) {
         place = ApplyRows(step.rows, undo);
-    } else {
+    } else if (!step.cells.empty()) {
         place.cells = ApplyCells(step.cells, undo);
     }
+    return place;
+}
+
+StepPlace TableDocument::Replay(EditStep& step, bool undo) {
+    const StepPlace place = ReplayPart(step, undo);
     TellUnsaved();
     return place;
 }
@@ -453,6 +483,17 @@ std::optional<StepPlace> TableDocument::Redo() {
     return Replay(*step, false);
 }
 
+namespace {
+
+void ForgetSavedTextsOfRows(EditStep& step) {
+    RowStore::ForgetSavedTexts(step.rows.rows);
+    for (EditStep& part : step.parts) {
+        ForgetSavedTextsOfRows(part);
+    }
+}
+
+}  // namespace
+
 bool TableDocument::HasChanges() const {
     return rows_.ChangedCellCount() > 0 || history_.RowsDifferFromFile();
 }
@@ -463,7 +504,7 @@ void TableDocument::MarkSaved() {
     // Rows out of the table now differ from the file as a whole, not by cell.
     for (auto* steps : {&history_.UndoSteps(), &history_.RedoSteps()}) {
         for (EditStep& step : *steps) {
-            RowStore::ForgetSavedTexts(step.rows.rows);
+            ForgetSavedTextsOfRows(step);
         }
     }
     history_.MarkSaved();

@@ -111,6 +111,10 @@ public:
     void EditKnownCells(std::vector<CellEdit> edits);
     // Puts rows in or takes them out as one step, as rows says.
     void EditRows(RowChange rows);
+    // Does the parts in order as one step: each gives cells whose texts
+    // before are known new texts, or puts rows in or takes them out, at the
+    // places the parts before it left. Empty parts are none.
+    void EditInParts(std::vector<EditStep> parts);
     // Undoes the latest step or redoes the latest undone one; where its
     // changes lie, or nothing when there was no step.
     std::optional<StepPlace> Undo();
@@ -158,6 +162,7 @@ private:
     CellBlock ApplyCells(const std::vector<CellEdit>& edits, bool toBefore);
     StepPlace ApplyRows(RowChange& rows, bool undo);
     StepPlace Replay(EditStep& step, bool undo);
+    StepPlace ReplayPart(EditStep& step, bool undo);
     void TellUnsaved();
 
     RowStore rows_;
