@@ -51,6 +51,22 @@ std::string DayBackupFolder(const std::string& stamp) {
     return folder;
 }
 
+std::string DailyCopyName(const std::string& relative) {
+    for (const BackupCopy& copy : kDataCopies) {
+        if (relative == copy.source) {
+            return copy.target;
+        }
+    }
+    // The trainings of one language: "\data\" n "\trainings.txt".
+    const std::string data = "\\data\\";
+    const std::string trainings = "\\trainings.txt";
+    if (relative.starts_with(data) && relative.ends_with(trainings) &&
+        relative.size() > data.size() + trainings.size()) {
+        return relative.substr(data.size() - 1);
+    }
+    return {};
+}
+
 void MakeDailyBackup() {
     // One stamp for the whole backup, so that a backup across midnight stays in one folder.
     const std::string stamp = DayStamp();

@@ -15,6 +15,11 @@ std::string DayStamp();
 // one exists, so that a day keeps one folder whichever version made it.
 std::string DayBackupFolder(const std::string& stamp);
 
+// The name in a day's folder of toolsbak of the copy of a game's file
+// (relative to the program folder, such as "\data\genres1_en.txt"); the
+// empty text for a file the daily backup does not copy.
+std::string DailyCopyName(const std::string& relative);
+
 // Copies the game's files into today's folder of toolsbak unless today's
 // backup exists, then says so.
 void MakeDailyBackup();

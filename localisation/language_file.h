@@ -93,6 +93,13 @@ inline constexpr LanguageMessage kTableNotInEncoding{
     "60", "Info:", Warning,
     "This table cannot be read as {encoding}: some of its bytes form no character of it, or "
     "would not be written back the same. The table stays as it was."};
+inline constexpr LanguageMessage kNoBackupDay{
+    "84", "Info:", Information,
+    "No day's backup in toolsbak holds a copy of this table yet, so there is nothing to compare "
+    "it with. The first start of each day backs up the game's tables; a table you choose is "
+    "backed up when you open it."};
+inline constexpr LanguageMessage kBackupNotRead{
+    "85", "Info:", Warning, "The backup could not be read, so the table is not compared with it:"};
 inline constexpr LanguageMessage kBackupIncomplete{
     "27", "HELP:", Warning,
     "Today's backup is incomplete: these files could not be copied into toolsbak:"};

@@ -63,4 +63,20 @@ Comparison CompareTables(const RowStore& table, const RowStore& copy) {
     return comparison;
 }
 
+void CompareRowsAgain(const RowStore& table, const RowStore& copy, int first, int last,
+                      Comparison& comparison) {
+    std::vector<Cell>& changed = comparison.changed;
+    const auto byRow = [](const Cell& cell, int row) { return cell.row < row; };
+    const auto begin = std::lower_bound(changed.begin(), changed.end(), first, byRow);
+    const auto end = std::lower_bound(begin, changed.end(), last + 1, byRow);
+    std::vector<Cell> again;
+    for (int row = std::max(first, 0); row <= last && row < table.Count(); ++row) {
+        if (const int copyRow = comparison.copyRow[static_cast<std::size_t>(row)]; copyRow >= 0) {
+            CompareCells(table, row, copy, copyRow, again);
+        }
+    }
+    const auto at = changed.erase(begin, end);
+    changed.insert(at, again.begin(), again.end());
+}
+
 }  // namespace table

@@ -29,4 +29,9 @@ struct Comparison {
 
 Comparison CompareTables(const RowStore& table, const RowStore& copy);
 
+// Compares the cells of the rows first to last again, after cells of them
+// other than their names changed: their pairs stay.
+void CompareRowsAgain(const RowStore& table, const RowStore& copy, int first, int last,
+                      Comparison& comparison);
+
 }  // namespace table

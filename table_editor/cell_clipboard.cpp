@@ -10,6 +10,7 @@
 #include "table/tab_text.h"
 #include "table_editor/document_view.h"
 #include "table_editor/grid_cursor.h"
+#include "table_editor/table_window_layout.h"
 #include "table_editor/table_window_state.h"
 
 namespace {
@@ -89,14 +90,39 @@ void ShowRefusal(const LanguageMessage& message, tk::Cell cell) {
 
 }  // namespace
 
+namespace {
+
+// The rows of block as the grid shows them, as a store of their own.
+table::RowStore ShownRowsSnapshot(const tk::CellBlock& block) {
+    const int first = ToDocument(block.first).row;
+    const int last = ToDocument(block.last).row;
+    if (first >= 0 && last - first == block.last.row - block.first.row) {
+        return Document().Rows().Snapshot(first, last - first + 1);
+    }
+    // Rows a view leaves out lie between, or rows that are not the table's.
+    const tk::Control grid = TableControl(TableRole::TableGrid);
+    table::RowStore rows;
+    rows.SetColumns(Document().ColumnCount());
+    std::vector<std::string> texts;
+    for (int row = block.first.row; row <= block.last.row; ++row) {
+        texts.clear();
+        for (int column = 0; column <= block.last.column; ++column) {
+            texts.push_back(tk::CellText(grid, row, column));
+        }
+        rows.AppendRow({texts.begin(), texts.end()});
+    }
+    return rows;
+}
+
+}  // namespace
+
 void CopyBlock() {
     if (!GridHasCells()) {
         return;
     }
     const tk::CellBlock block = SelectedBlock();
     // The block as it is now, whatever is edited before the text is asked for.
-    auto rows = std::make_shared<const table::RowStore>(
-        Document().Rows().Snapshot(block.first.row, block.last.row - block.first.row + 1));
+    auto rows = std::make_shared<const table::RowStore>(ShownRowsSnapshot(block));
     const auto makeText = [rows, block] {
         return platform::AnsiToUtf8(table::TabText(*rows, block.first.column, block.last.column));
     };
@@ -119,7 +145,7 @@ void PasteBlock() {
     // Only the cells that land in the table are split, checked and converted:
     // a paste costs what it changes, whatever the clipboard holds.
     Rows rows =
-        table::SplitTabText(clipboard, static_cast<std::size_t>(Document().RowCount() - origin.row),
+        table::SplitTabText(clipboard, static_cast<std::size_t>(GridRowCount() - origin.row),
                             static_cast<std::size_t>(Document().ColumnCount() - origin.column));
     // Of a cell that breaks the table and a cell the code page cannot hold,
     // the first one is named.
@@ -158,8 +184,9 @@ void ClearBlock() {
     std::vector<table::NewText> texts;
     for (int row = block.first.row; row <= block.last.row; ++row) {
         for (int column = block.first.column; column <= block.last.column; ++column) {
-            if (!Document().CellText(row, column).empty()) {
-                texts.push_back({{row, column}, {}});
+            const table::Cell cell = ToDocument({row, column});
+            if (!Document().CellText(cell.row, cell.column).empty()) {
+                texts.push_back({cell, {}});
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "table_editor/document_view.h"
 
 #include "localisation/language_file.h"
+#include "table_editor/backup_comparison.h"
 #include "table_editor/column_keys.h"
 #include "table_editor/table_window_layout.h"
 #include "table_editor/table_window_state.h"
@@ -29,20 +30,62 @@ void AddColumns() {
     }
 }
 
+// Whether the grid shows some rows only, or rows that are not the table's.
+bool RowsMapped() {
+    const TableComparison& comparison = TableWindow().comparison;
+    return comparison.active && (comparison.onlyDiffering || comparison.missingShown);
+}
+
+// The grid's row as the table's row, or -1 - i for the copy's i-th missing row.
+int ShownRow(int gridRow) {
+    if (!RowsMapped()) {
+        return gridRow;
+    }
+    const std::vector<int>& shown = TableWindow().comparison.shownRows;
+    return gridRow >= 0 && gridRow < static_cast<int>(shown.size())
+               ? shown[static_cast<std::size_t>(gridRow)]
+               : -1 - static_cast<int>(TableWindow().comparison.result.missing.size());
+}
+
 class DocumentView final : public tk::GridSource, public table::DocumentObserver {
 public:
-    int RowCount() const override { return Document().RowCount(); }
+    int RowCount() const override { return GridRowCount(); }
     std::string_view CellText(int row, int column) const override {
-        return Document().CellText(row, column);
+        const int shown = ShownRow(row);
+        if (shown >= 0) {
+            return Document().CellText(shown, column);
+        }
+        const int missing = -1 - shown;
+        return missing < static_cast<int>(TableWindow().comparison.result.missing.size())
+                   ? MissingRowCell(missing, column)
+                   : std::string_view();
     }
     tk::CellMark Mark(int row, int column) const override {
-        return Document().IsChanged(row, column) ? tk::CellMark::Changed : tk::CellMark::None;
+        const int shown = ShownRow(row);
+        return shown >= 0 && Document().IsChanged(shown, column) ? tk::CellMark::Changed
+                                                                 : tk::CellMark::None;
+    }
+    tk::CopyMark CopyMarkOf(int row, int column) const override {
+        return row >= 0 && row < GridRowCount() ? CopyMarkAt(row, column) : tk::CopyMark::None;
+    }
+    std::string CellTip(int row, int column) const override {
+        return row >= 0 && row < GridRowCount() ? CopyTipAt(row, column) : std::string();
     }
 
     void CellsChanged(table::CellBlock block) override {
-        tk::CellsChanged(Grid(), {ToGrid(block.first), ToGrid(block.last)});
+        const bool mapped = RowsMapped();
+        CompareCellsAgain(block);
+        if (mapped || RowsMapped()) {
+            // The rows of the block lie anywhere in the grid, if at all.
+            tk::RowsChanged(Grid());
+        } else {
+            tk::CellsChanged(Grid(), {ToGrid(block.first), ToGrid(block.last)});
+        }
     }
-    void RowsChanged() override { tk::RowsChanged(Grid()); }
+    void RowsChanged() override {
+        CompareAgain();
+        tk::RowsChanged(Grid());
+    }
     void RowsRead() override { rowsWaiting = true; }
     void ColumnsAdded() override { AddColumns(); }
     void UnsavedChanged() override { ShowChangesInTitle(); }
@@ -117,6 +160,25 @@ void ShowChangesInTitle() {
     const std::string title = tk::Text(window);
     tk::SetText(window, changed ? "*" + title : title.substr(1));
     table.titleMarked = changed;
+}
+
+int GridRowCount() {
+    return RowsMapped() ? static_cast<int>(TableWindow().comparison.shownRows.size())
+                        : Document().RowCount();
+}
+
+table::Cell ToDocument(tk::Cell cell) {
+    const int row = ShownRow(cell.row);
+    return {row >= 0 ? row : -1, cell.column};
+}
+
+tk::Cell ToGrid(table::Cell cell) {
+    if (!RowsMapped()) {
+        return {cell.row, cell.column};
+    }
+    const std::vector<int>& gridRowOf = TableWindow().comparison.gridRowOf;
+    const bool inside = cell.row >= 0 && cell.row < static_cast<int>(gridRowOf.size());
+    return {inside ? gridRowOf[static_cast<std::size_t>(cell.row)] : -1, cell.column};
 }
 
 bool TableHolds(std::string_view text) {

@@ -19,5 +19,8 @@ void ReadWholeTable();
 // asked to show a cell among them.
 void ShowRowsRead();
 
+// The rows the grid shows: the table's, or those a view of it keeps.
+int GridRowCount();
+
 // Whether the table's file can hold every character of text in its encoding.
 bool TableHolds(std::string_view text);

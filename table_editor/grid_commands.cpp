@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "localisation/language_file.h"
+#include "table_editor/backup_comparison.h"
 #include "table_editor/cell_clipboard.h"
 #include "table_editor/cell_editor.h"
 #include "table_editor/edit_steps.h"
@@ -46,6 +47,24 @@ bool CanUndo() {
 bool CanRedo() {
     return Document().CanRedo();
 }
+// Commands that take the grid's rows for the table's in order: not while a
+// view leaves rows out or shows rows that are not the table's.
+bool AllRowsShown() {
+    const TableComparison& comparison = TableWindow().comparison;
+    return !comparison.active || (!comparison.onlyDiffering && !comparison.missingShown);
+}
+bool RowsCanChange() {
+    return HasColumns() && AllRowsShown();
+}
+bool HasCellsInOrder() {
+    return GridHasCells() && AllRowsShown();
+}
+bool TableLoaded() {
+    return TableWindow().tableLoaded;
+}
+bool ComparingCells() {
+    return Comparing() && GridHasCells();
+}
 
 using enum Held;
 constexpr Command kCommands[] = {
@@ -55,18 +74,29 @@ constexpr Command kCommands[] = {
     {"41", "Clear", {tk::key::kDelete}, {}, GridHasCells, ClearBlock},
     {"42", "Undo", {'Z', Down, Up}, {}, CanUndo, UndoEdit},
     {"43", "Redo", {'Y', Down}, {'Z', Down, Down}, CanRedo, RedoEdit},
-    {"54", "Insert row above", {tk::key::kPlus, Down}, {}, HasColumns, InsertRowAbove},
-    {"55", "Insert row below", {}, {}, HasColumns, InsertRowBelow},
-    {"56", "Duplicate rows", {}, {}, GridHasCells, DuplicateRows},
-    {"57", "Delete rows", {tk::key::kMinus, Down}, {}, GridHasCells, DeleteRows},
+    {"54", "Insert row above", {tk::key::kPlus, Down}, {}, RowsCanChange, InsertRowAbove},
+    {"55", "Insert row below", {}, {}, RowsCanChange, InsertRowBelow},
+    {"56", "Duplicate rows", {}, {}, HasCellsInOrder, DuplicateRows},
+    {"57", "Delete rows", {tk::key::kMinus, Down}, {}, HasCellsInOrder, DeleteRows},
+    // Comparing with a day's backup.
+    {"61", "Compare with backup...", {'B', Down}, {}, TableLoaded, CompareWithBackup},
+    {"62", "Next difference", {tk::key::kF8, Either, Up}, {}, ComparingCells, GoToNextDifference},
+    {"63", "Previous difference", {tk::key::kF8, Either, Down}, {}, ComparingCells,
+     GoToPreviousDifference},
+    {"64", "Only rows that differ", {}, {}, Comparing, ShowOnlyDifferingRows},
+    {"65", "Show missing rows in place", {}, {}, Comparing, ShowMissingRows},
+    {"66", "Restore cells from backup", {}, {}, ComparingCells, RestoreCellsFromBackup},
+    {"67", "Restore rows from backup", {}, {}, ComparingCells, RestoreRowsFromBackup},
+    {"68", "Restore whole table from backup", {}, {}, Comparing, RestoreTableFromBackup},
+    {"69", "Leave comparison", {}, {}, Comparing, LeaveComparison},
     // Keys alone.
     {nullptr, nullptr, {'A', Down}, {}, Always, SelectAllCells},
-    {nullptr, nullptr, {'G', Down}, {}, Always, AskRowNumber},
-    {nullptr, nullptr, {'F', Down}, {}, Always, [] { ShowFindBar(false); }},
-    {nullptr, nullptr, {'H', Down}, {}, Always, [] { ShowFindBar(true); }},
+    {nullptr, nullptr, {'G', Down}, {}, AllRowsShown, AskRowNumber},
+    {nullptr, nullptr, {'F', Down}, {}, AllRowsShown, [] { ShowFindBar(false); }},
+    {nullptr, nullptr, {'H', Down}, {}, AllRowsShown, [] { ShowFindBar(true); }},
     {nullptr, nullptr, {tk::key::kF2}, {}, Always, EditCurrentCell},
-    {nullptr, nullptr, {tk::key::kF3, Either, Up}, {}, Always, FindNext},
-    {nullptr, nullptr, {tk::key::kF3, Either, Down}, {}, Always, FindPrevious},
+    {nullptr, nullptr, {tk::key::kF3, Either, Up}, {}, AllRowsShown, FindNext},
+    {nullptr, nullptr, {tk::key::kF3, Either, Down}, {}, AllRowsShown, FindPrevious},
 };
 
 bool Fits(Held held, bool down) {
@@ -89,6 +119,8 @@ std::string KeysName(const Keys& keys) {
             return {};
         case tk::key::kDelete:
             return name + "Delete";
+        case tk::key::kF8:
+            return name + "F8";
         case tk::key::kPlus:
             return name + "+";
         case tk::key::kMinus:
@@ -132,6 +164,12 @@ void ShowGridMenu(int x, int y) {
             continue;
         }
         std::string text = ReadLanguageText(command.textKey, command.fallback);
+        // The views of a comparison show a check mark while they are on.
+        const TableComparison& comparison = TableWindow().comparison;
+        if ((command.run == ShowOnlyDifferingRows && comparison.onlyDiffering) ||
+            (command.run == ShowMissingRows && comparison.missingShown)) {
+            text.insert(0, "\xA1\xCC ");
+        }
         if (const std::string keys = KeysName(command.keys); !keys.empty()) {
             text.append("\t").append(keys);
         }

@@ -13,7 +13,7 @@ tk::Control Grid() {
 }
 
 tk::Cell Clamped(tk::Cell cell) {
-    return {std::clamp(cell.row, 0, std::max(0, Document().RowCount() - 1)),
+    return {std::clamp(cell.row, 0, std::max(0, GridRowCount() - 1)),
             std::clamp(cell.column, 0, std::max(0, Document().ColumnCount() - 1))};
 }
 
@@ -25,14 +25,14 @@ bool CellAt(int x, int y, tk::Cell& cell) {
     if (hit.column < 0 || (hit.row < 0 && y < tk::RowPosition(grid, 0).y)) {
         return false;
     }
-    cell = {hit.row >= 0 ? hit.row : Document().RowCount() - 1, hit.column};
+    cell = {hit.row >= 0 ? hit.row : GridRowCount() - 1, hit.column};
     return true;
 }
 
 }  // namespace
 
 bool GridHasCells() {
-    return Document().RowCount() > 0 && Document().ColumnCount() > 0;
+    return GridRowCount() > 0 && Document().ColumnCount() > 0;
 }
 
 tk::CellBlock SelectedBlock() {
@@ -90,7 +90,7 @@ void MoveCurrentCell(int key, unsigned modifiers) {
             cell = {control ? 0 : cell.row, 0};
             break;
         case tk::key::kEnd:
-            cell = {control ? Document().RowCount() - 1 : cell.row, Document().ColumnCount() - 1};
+            cell = {control ? GridRowCount() - 1 : cell.row, Document().ColumnCount() - 1};
             break;
         default:
             return;
@@ -118,6 +118,6 @@ void ExtendBlockTo(int x, int y) {
 void SelectAllCells() {
     ReadWholeTable();
     if (GridHasCells()) {
-        SelectBlock({Document().RowCount() - 1, Document().ColumnCount() - 1}, {0, 0});
+        SelectBlock({GridRowCount() - 1, Document().ColumnCount() - 1}, {0, 0});
     }
 }

@@ -25,15 +25,14 @@ bool BackUpChosenFile(const std::string& path, std::string& failure) {
     const AppState& state = State();
     const std::string dayFolder = InProgramFolder(DayBackupFolder(DayStamp()));
     const bool inData = state.openedFolderName == "data";
-    const std::string folder = inData ? dayFolder : dayFolder + "\\" + state.openedFolderName;
-    const std::string target = folder + "\\" + state.openedFileName;
+    const std::string target = dayFolder + ChosenTableCopyName();
     if (platform::PathExists(target)) {
         return true;
     }
     platform::MakeFolder(InProgramFolder("\\toolsbak"));
     platform::MakeFolder(dayFolder);
     if (!inData) {
-        platform::MakeFolder(folder);
+        platform::MakeFolder(dayFolder + "\\" + state.openedFolderName);
     }
     if (!platform::CopyFileOver(path, target)) {
         failure = FailureDetail(target);
@@ -43,6 +42,12 @@ bool BackUpChosenFile(const std::string& path, std::string& failure) {
 }
 
 }  // namespace
+
+std::string ChosenTableCopyName() {
+    const AppState& state = State();
+    const bool inData = state.openedFolderName == "data";
+    return (inData ? "" : "\\" + state.openedFolderName) + "\\" + state.openedFileName;
+}
 
 void ChooseTableFile() {
     AppState& state = State();

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "state/app_state.h"
 #include "table/table_file.h"
+#include "table_editor/backup_comparison.h"
 #include "table_editor/cell_editor.h"
 #include "table_editor/document_view.h"
 #include "table_editor/find_bar.h"
@@ -317,6 +318,7 @@ void LoadTable() {
 
 void ReadTableFile(std::optional<table::TableEncoding> encoding) {
     TableWindowState& table = TableWindow();
+    LeaveComparison();
     table.tableLoaded = table.tableFile != 0;
     table.currentCell = table.blockAnchor = {0, 0};
     table.tableReadFailure.clear();

@@ -1,5 +1,7 @@
 #include "table_editor/table_window_layout.h"
 
+#include "table_editor/table_window_state.h"
+
 namespace {
 
 using enum tk::ControlKind;
@@ -36,6 +38,8 @@ constexpr tk::ControlLayout kControls[] = {
     {FindStatus, "FindStatus", Label, tk::kWindowRole, 28, 440, 380, 18, false, true, false, ""},
     {EncodingButton, "EncodingButton", PushButton, tk::kWindowRole, 166, 421, 60, 32, true, false,
      true, ""},
+    {CompareStatus, "CompareStatus", Label, tk::kWindowRole, 8, 390, 736, 18, false, true, false,
+     ""},
 };
 // clang-format on
 
@@ -60,7 +64,13 @@ void ArrangeTableWindow() {
     tk::Rect grid = tk::Place(Role(TableGrid));
     grid.width = window.width - 15;
     grid.height = window.height - 100;
-    tk::SetPlace(Role(TableGrid), grid);
+    // A comparison's status line takes the grid's last line of space.
+    const int statusHeight = tk::Place(Role(CompareStatus)).height;
+    const bool comparing = TableWindow().comparison.active;
+    tk::SetPlace(Role(TableGrid), {grid.left, grid.top, grid.width,
+                                   comparing ? grid.height - statusHeight - 4 : grid.height});
+    tk::SetPlace(Role(CompareStatus), {grid.left, grid.top + grid.height - statusHeight,
+                                       grid.width, statusHeight});
     // The buttons' top follows the grid's height, not its bottom edge.
     MoveTo(OpenButton, grid.left + 20, grid.height + 20);
     MoveTo(TableSaveButton, grid.left + 220, grid.height + 20);

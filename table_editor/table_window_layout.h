@@ -26,6 +26,8 @@ enum : int {
     // The table file's encoding, between OpenButton and TableSaveButton; a
     // click offers to re-open the table in another.
     EncodingButton,
+    // While the table is compared with a backup: what differs, under the grid.
+    CompareStatus,
 };
 }  // namespace TableRole
 

@@ -5,11 +5,31 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "table/table_comparison.h"
 #include "table/table_document.h"
 #include "toolkit/toolkit.h"
 
 // Which table the table window edits.
 enum class TableMode { Rating, Research, Training, Custom };
+
+// The table compared with a day's copy of it in toolsbak, and how the grid
+// shows the comparison.
+struct TableComparison {
+    bool active = false;
+    std::string day;  // the day's name, as its folder is named
+    table::TableDocument copy;
+    table::Comparison result;
+    // The grid shows only rows that differ; the copy's missing rows in place.
+    bool onlyDiffering = false;
+    bool missingShown = false;
+    // Which rows the grid shows, top to bottom, while it does not show every
+    // row of the table in order: a row of the table, or -1 - i for the i-th
+    // of the copy's missing rows.
+    std::vector<int> shownRows;
+    // For each row of the table, its row in the grid (-1: not shown), while
+    // shownRows is in use.
+    std::vector<int> gridRowOf;
+};
 
 struct TableWindowState {
     TableMode tableMode = TableMode::Custom;
@@ -37,6 +57,7 @@ struct TableWindowState {
     // then give back to the grid; after a double-click the focus goes as the
     // window system sends it.
     bool editByKeyboard = false;
+    TableComparison comparison;
 };
 
 TableWindowState& TableWindow();
@@ -47,9 +68,9 @@ inline table::TableDocument& Document() {
 // Gives every field its initial value, as when the window goes.
 void ResetTableWindow();
 
-inline table::Cell ToDocument(tk::Cell cell) {
-    return {cell.row, cell.column};
-}
-inline tk::Cell ToGrid(table::Cell cell) {
-    return {cell.row, cell.column};
-}
+// A cell of the grid as the table's, and back: the same unless the grid
+// shows some rows only. A row of the grid that is no row of the table (a
+// copy's row shown in place) is row -1; so is a row of the table the grid
+// does not show.
+table::Cell ToDocument(tk::Cell cell);
+tk::Cell ToGrid(table::Cell cell);

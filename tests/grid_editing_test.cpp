@@ -520,7 +520,7 @@ TEST_F(GridEditing, TheContextMenuOffersTheCommandsInTheCurrentLanguage) {
             headless::RightClick(Grid(), point.x, point.y);
             ASSERT_FALSE(headless::Menus().empty());
             const std::vector<tk::MenuItem> items = headless::Menus().back().items;
-            ASSERT_EQ(items.size(), 9u);
+            ASSERT_EQ(items.size(), 18u);
             const char* keys[] = {"Ctrl+C", "Ctrl+V", "Delete", "Ctrl+Z", "Ctrl+Y"};
             for (std::size_t i = 0; i < 5; ++i) {
                 EXPECT_EQ(items[i].text, ReadLanguageText(std::to_string(39 + i)) + "\t" + keys[i]);
@@ -530,6 +530,16 @@ TEST_F(GridEditing, TheContextMenuOffersTheCommandsInTheCurrentLanguage) {
             EXPECT_EQ(items[6].text, ReadLanguageText("55"));
             EXPECT_EQ(items[7].text, ReadLanguageText("56"));
             EXPECT_EQ(items[8].text, ReadLanguageText("57") + "\tCtrl+-");
+            // Comparing with a backup: offered for an opened table, the rest
+            // only while comparing.
+            EXPECT_EQ(items[9].text, ReadLanguageText("61") + "\tCtrl+B");
+            EXPECT_EQ(items[10].text, ReadLanguageText("62") + "\tF8");
+            EXPECT_EQ(items[11].text, ReadLanguageText("63") + "\tShift+F8");
+            EXPECT_EQ(items[17].text, ReadLanguageText("69"));
+            EXPECT_TRUE(items[9].enabled);
+            for (std::size_t i = 10; i < items.size(); ++i) {
+                EXPECT_FALSE(items[i].enabled) << i;
+            }
             EXPECT_FALSE(ReadLanguageText("39").empty());
             EXPECT_FALSE(ReadLanguageText("57").empty());
             EXPECT_TRUE(items[0].enabled && items[1].enabled && items[2].enabled);

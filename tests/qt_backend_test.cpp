@@ -813,7 +813,9 @@ TEST_F(QtBackend, BlocksTheClipboardAndTheMenu) {
         // Through the window, as the window system delivers a click.
         QTest::mouseClick(table->windowHandle(), Qt::RightButton, {},
                           grid->viewport()->mapTo(table, cells.centre(1, 2)));
-        EXPECT_EQ(items,
+        ASSERT_EQ(items.size(), 18);
+        EXPECT_EQ(items.at(9), Utf8("与备份比较...\tCtrl+B"));
+        EXPECT_EQ(items.mid(0, 9),
                   QStringList({Utf8("复制\tCtrl+C"), Utf8("粘贴\tCtrl+V"), Utf8("清除\tDelete"),
                                Utf8("撤销\tCtrl+Z"), Utf8("重做\tCtrl+Y"),
                                Utf8("在上方插入行\tCtrl++"), Utf8("在下方插入行"),

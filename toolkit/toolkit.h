@@ -101,6 +101,7 @@ constexpr int kDown = 40;
 constexpr int kDelete = 46;
 constexpr int kF2 = 113;
 constexpr int kF3 = 114;
+constexpr int kF8 = 119;
 constexpr int kPlus = 187;   // the "+" key, on the main keys or the number pad
 constexpr int kMinus = 189;  // the "-" key, on the main keys or the number pad
 }  // namespace key
@@ -193,6 +194,11 @@ struct CellBlock {
 // and rows are counted from 0. A grid keeps no cell: it asks its source for
 // the row count and for the cells it draws, and is told when they changed.
 enum class CellMark { None, Changed };
+// How a cell stands against an earlier copy the grid's rows are compared
+// with: its text differs, its row is not in the copy, or its row is the
+// copy's alone (shown in place, not part of the table). Drawn apart from the
+// changed-cell mark, which can come with it.
+enum class CopyMark { None, Differs, Added, OnlyInCopy };
 class GridSource {
 public:
     virtual int RowCount() const = 0;
@@ -200,6 +206,17 @@ public:
     // source is next asked or changed.
     virtual std::string_view CellText(int row, int column) const = 0;
     virtual CellMark Mark(int row, int column) const = 0;
+    virtual CopyMark CopyMarkOf(int row, int column) const {
+        static_cast<void>(row);
+        static_cast<void>(column);
+        return CopyMark::None;
+    }
+    // Shown when the pointer rests on the cell; the empty text for none.
+    virtual std::string CellTip(int row, int column) const {
+        static_cast<void>(row);
+        static_cast<void>(column);
+        return {};
+    }
 
 protected:
     ~GridSource() = default;
@@ -216,6 +233,8 @@ int RowCount(Control grid);
 // What the grid shows in a cell, as its source gives it.
 std::string CellText(Control grid, int row, int column);
 bool IsCellMarked(Control grid, int row, int column);
+CopyMark CellCopyMark(Control grid, int row, int column);
+std::string CellTip(Control grid, int row, int column);
 
 void RemoveAllColumns(Control grid);
 // tip is shown when the pointer rests on the column's title.

@@ -415,6 +415,16 @@ bool IsCellMarked(Control grid, int row, int column) {
     return state && state->source && state->source->Mark(row, column) == CellMark::Changed;
 }
 
+CopyMark CellCopyMark(Control grid, int row, int column) {
+    const ControlState* state = FindGrid(grid);
+    return state && state->source ? state->source->CopyMarkOf(row, column) : CopyMark::None;
+}
+
+std::string CellTip(Control grid, int row, int column) {
+    const ControlState* state = FindGrid(grid);
+    return state && state->source ? state->source->CellTip(row, column) : std::string();
+}
+
 GridHit HitTest(Control grid, int x, int y) {
     const ControlState* state = FindGrid(grid);
     if (state == nullptr || y < headless::kHeaderHeight || x < 0) {

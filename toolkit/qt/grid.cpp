@@ -24,6 +24,36 @@ namespace {
 // The tint of changed cells.
 constexpr QRgb kMarkedCell = qRgb(255, 236, 179);
 
+// The tints and text colours of cells compared with an earlier copy; 0 for
+// the grid's own.
+QRgb CopyMarkBackground(CopyMark mark) {
+    switch (mark) {
+        case CopyMark::Differs:
+            return qRgb(255, 221, 221);
+        case CopyMark::Added:
+            return qRgb(221, 244, 221);
+        case CopyMark::OnlyInCopy:
+            return qRgb(236, 236, 236);
+        case CopyMark::None:
+            break;
+    }
+    return 0;
+}
+
+QRgb CopyMarkText(CopyMark mark) {
+    switch (mark) {
+        case CopyMark::Differs:
+            return qRgb(170, 0, 0);
+        case CopyMark::Added:
+            return qRgb(0, 110, 0);
+        case CopyMark::OnlyInCopy:
+            return qRgb(128, 128, 128);
+        case CopyMark::None:
+            break;
+    }
+    return 0;
+}
+
 // The grid's columns, and its rows as its source gives them. The row count is
 // kept from the last time the program said the rows changed, so that the view
 // and the model agree on it between the program's changes; the cells are read
@@ -48,9 +78,20 @@ public:
         if (role == Qt::DisplayRole) {
             return ToQt(source_->CellText(index.row(), index.column()));
         }
-        if (role == Qt::BackgroundRole &&
-            source_->Mark(index.row(), index.column()) == CellMark::Changed) {
-            return QColor(kMarkedCell);
+        if (role == Qt::BackgroundRole) {
+            if (source_->Mark(index.row(), index.column()) == CellMark::Changed) {
+                return QColor(kMarkedCell);
+            }
+            const QRgb copy = CopyMarkBackground(source_->CopyMarkOf(index.row(), index.column()));
+            return copy != 0 ? QVariant(QColor(copy)) : QVariant();
+        }
+        if (role == Qt::ForegroundRole) {
+            const QRgb copy = CopyMarkText(source_->CopyMarkOf(index.row(), index.column()));
+            return copy != 0 ? QVariant(QColor(copy)) : QVariant();
+        }
+        if (role == Qt::ToolTipRole) {
+            const std::string tip = source_->CellTip(index.row(), index.column());
+            return tip.empty() ? QVariant() : QVariant(ToQt(tip));
         }
         return {};
     }
@@ -380,6 +421,19 @@ bool IsCellMarked(Control grid, int row, int column) {
     const GridModel* model = Model(GridView(grid));
     return model != nullptr && model->Source() != nullptr &&
            model->Source()->Mark(row, column) == CellMark::Changed;
+}
+
+CopyMark CellCopyMark(Control grid, int row, int column) {
+    const GridModel* model = Model(GridView(grid));
+    return model != nullptr && model->Source() != nullptr
+               ? model->Source()->CopyMarkOf(row, column)
+               : CopyMark::None;
+}
+
+std::string CellTip(Control grid, int row, int column) {
+    const GridModel* model = Model(GridView(grid));
+    return model != nullptr && model->Source() != nullptr ? model->Source()->CellTip(row, column)
+                                                          : std::string();
 }
 
 void RemoveAllColumns(Control grid) {

@@ -285,6 +285,8 @@ int KeyCode(const QKeyEvent* event) {
             return key::kF2;
         case Qt::Key_F3:
             return key::kF3;
+        case Qt::Key_F8:
+            return key::kF8;
         case Qt::Key_Plus:
         case Qt::Key_Equal:
             return key::kPlus;

@@ -31,6 +31,7 @@ struct Grid {
     int selectedRow = -1;  // the row the control draws selected, -1 for none
     HWND tooltip = nullptr;
     int tipColumn = -1;                   // the column whose tip the tooltip holds
+    Cell tipCell{-1, -1};                 // the cell whose tip the tooltip holds
     Cell current{-1, -1};                 // drawn with a focus frame
     CellBlock block{{-1, -1}, {-1, -1}};  // drawn selected when it holds more than one cell
     bool dragging = false;                // the left button went down in the grid and is held

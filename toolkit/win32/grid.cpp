@@ -84,6 +84,59 @@ LRESULT CALLBACK HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
+// The tints and text colours of cells compared with an earlier copy.
+COLORREF CopyMarkBackground(CopyMark mark) {
+    switch (mark) {
+        case CopyMark::Differs:
+            return RGB(255, 221, 221);
+        case CopyMark::Added:
+            return RGB(221, 244, 221);
+        case CopyMark::OnlyInCopy:
+            return RGB(236, 236, 236);
+        case CopyMark::None:
+            break;
+    }
+    return CLR_DEFAULT;
+}
+
+COLORREF CopyMarkText(CopyMark mark) {
+    switch (mark) {
+        case CopyMark::Differs:
+            return RGB(170, 0, 0);
+        case CopyMark::Added:
+            return RGB(0, 110, 0);
+        case CopyMark::OnlyInCopy:
+            return RGB(128, 128, 128);
+        case CopyMark::None:
+            break;
+    }
+    return CLR_DEFAULT;
+}
+
+// The cells' tool shows the tip of the cell under the pointer.
+void ShowCellTip(HWND hwnd, Grid& grid, LPARAM point) {
+    LVHITTESTINFO hit{};
+    hit.pt = {static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))};
+    SendMessageW(hwnd, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+    const Cell cell = hit.iItem >= 0 && hit.iItem < grid.rowCount ? Cell{hit.iItem, hit.iSubItem}
+                                                                  : Cell{-1, -1};
+    if (cell == grid.tipCell || grid.tooltip == nullptr) {
+        return;
+    }
+    grid.tipCell = cell;
+    std::wstring tip;
+    if (cell.row >= 0 && grid.source != nullptr) {
+        tip = platform::WideText(grid.source->CellTip(cell.row, cell.column));
+    }
+    TOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = GetParent(hwnd);
+    tool.uId = reinterpret_cast<UINT_PTR>(hwnd);
+    tool.lpszText = tip.data();
+    SendMessageW(grid.tooltip, TTM_POP, 0, 0);
+    SendMessageW(grid.tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
 bool InBlock(const Grid& grid, int row, int column) {
     const CellBlock& block = grid.block;
     return block.first != block.last && row >= block.first.row && row <= block.last.row &&
@@ -110,6 +163,7 @@ bool IsGridKey(WPARAM key) {
         case VK_DELETE:
         case VK_F2:
         case VK_F3:
+        case VK_F8:
         case VK_OEM_PLUS:
         case VK_OEM_MINUS:
         case VK_ADD:
@@ -179,6 +233,7 @@ LRESULT CALLBACK GridProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                     ((wParam & MK_SHIFT) ? kShift : 0u) | ((wParam & MK_CONTROL) ? kControl : 0u));
             return 0;
         case WM_MOUSEMOVE:
+            ShowCellTip(hwnd, grid, lParam);
             if (grid.dragging && (wParam & MK_LBUTTON)) {
                 RaiseAt(hwnd, EventKind::Dragged, lParam);
             }
@@ -242,6 +297,10 @@ void SetUpGrid(HWND window, HWND gridWindow, Grid& grid) {
     tool.uId = reinterpret_cast<UINT_PTR>(header);
     tool.lpszText = const_cast<wchar_t*>(L"");
     SendMessageW(grid.tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    // The cells' tool: the grid's own window, whose messages the tooltip sees.
+    tool.hwnd = window;
+    tool.uId = reinterpret_cast<UINT_PTR>(gridWindow);
+    SendMessageW(grid.tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     SetWindowSubclass(header, HeaderProc, 0, reinterpret_cast<DWORD_PTR>(&grid));
     SetWindowSubclass(gridWindow, GridProc, 0, reinterpret_cast<DWORD_PTR>(&grid));
 }
@@ -265,9 +324,12 @@ LRESULT DrawCell(const Grid& grid, NMLVCUSTOMDRAW& draw) {
                 draw.clrTextBk = GetSysColor(COLOR_HIGHLIGHT);
                 draw.clrText = GetSysColor(COLOR_HIGHLIGHTTEXT);
             } else if (grid.source != nullptr && row < grid.rowCount &&
-                       grid.source->Mark(row, draw.iSubItem) == CellMark::Changed &&
                        !(draw.nmcd.uItemState & CDIS_SELECTED)) {
-                draw.clrTextBk = win32::kMarkedCell;
+                const CopyMark copy = grid.source->CopyMarkOf(row, draw.iSubItem);
+                draw.clrText = CopyMarkText(copy);
+                draw.clrTextBk = grid.source->Mark(row, draw.iSubItem) == CellMark::Changed
+                                     ? win32::kMarkedCell
+                                     : CopyMarkBackground(copy);
             } else {
                 draw.clrTextBk = CLR_DEFAULT;
             }
@@ -402,6 +464,16 @@ bool IsCellMarked(Control grid, int row, int column) {
     return state != nullptr && state->source != nullptr && row >= 0 && row < state->rowCount &&
            column >= 0 && column < static_cast<int>(state->titles.size()) &&
            state->source->Mark(row, column) == CellMark::Changed;
+}
+
+CopyMark CellCopyMark(Control grid, int row, int column) {
+    const Grid* state = GridOf(grid);
+    return state && state->source ? state->source->CopyMarkOf(row, column) : CopyMark::None;
+}
+
+std::string CellTip(Control grid, int row, int column) {
+    const Grid* state = GridOf(grid);
+    return state && state->source ? state->source->CellTip(row, column) : std::string();
 }
 
 void RemoveAllColumns(Control grid) {
