@@ -49,9 +49,9 @@ bool RowDiffers(int row) {
     if (result.copyRow[static_cast<std::size_t>(row)] < 0) {
         return true;
     }
-    const auto found = std::lower_bound(
-        result.changed.begin(), result.changed.end(), table::Cell{row, 0},
-        [](const table::Cell& a, const table::Cell& b) { return a.row < b.row; });
+    const auto found =
+        std::lower_bound(result.changed.begin(), result.changed.end(), table::Cell{row, 0},
+                         [](const table::Cell& a, const table::Cell& b) { return a.row < b.row; });
     return found != result.changed.end() && found->row == row;
 }
 
@@ -89,8 +89,7 @@ void ArrangeShownRows() {
     comparison.gridRowOf.assign(static_cast<std::size_t>(rows), -1);
     std::size_t next = 0;
     const auto missingBefore = [&](int row) {
-        for (; next < order.size() &&
-               places[static_cast<std::size_t>(order[next])] <= row;
+        for (; next < order.size() && places[static_cast<std::size_t>(order[next])] <= row;
              ++next) {
             comparison.shownRows.push_back(-1 - order[next]);
         }
@@ -115,8 +114,9 @@ void ShowStatus() {
     }
     const table::Comparison& result = Result();
     std::string text = FillMarks(
-        ReadLanguageText("80", "Compared with the backup of {day}: {cells} cells differ, {added} "
-                               "rows added, {missing} rows missing"),
+        ReadLanguageText("80",
+                         "Compared with the backup of {day}: {cells} cells differ, {added} "
+                         "rows added, {missing} rows missing"),
         {{"{day}", comparison.day},
          {"{cells}", std::to_string(result.changed.size())},
          {"{added}", std::to_string(result.AddedCount())},
@@ -125,8 +125,7 @@ void ShowStatus() {
     if (!result.missing.empty() && !comparison.missingShown) {
         text.append(" (");
         for (std::size_t i = 0; i < result.missing.size() && i < kNamedMissingRows; ++i) {
-            text.append(i == 0 ? "" : ", ")
-                .append(comparison.copy.CellText(result.missing[i], 0));
+            text.append(i == 0 ? "" : ", ").append(comparison.copy.CellText(result.missing[i], 0));
         }
         text.append(result.missing.size() > kNamedMissingRows ? ", ...)" : ")");
     }
@@ -193,8 +192,8 @@ void SelectedRows(std::vector<int>& rows, std::vector<int>& missing) {
 }
 
 void RestoreRows(const std::vector<int>& rows, const std::vector<int>& missing) {
-    Document().EditInParts(table::RestoreRows(Document().Rows(), Comparison().copy.Rows(),
-                                              Result(), rows, missing));
+    Document().EditInParts(
+        table::RestoreRows(Document().Rows(), Comparison().copy.Rows(), Result(), rows, missing));
     const tk::Cell current = TableWindow().currentCell;
     SelectBlock(current, current);
 }
@@ -211,11 +210,11 @@ bool DifferenceInRow(int gridRow, int column, int& found) {
         return column <= 0;
     }
     const auto& changed = Result().changed;
-    const auto at = std::lower_bound(changed.begin(), changed.end(), table::Cell{row, column},
-                                     [](const table::Cell& a, const table::Cell& b) {
-                                         return a.row != b.row ? a.row < b.row
-                                                               : a.column < b.column;
-                                     });
+    const auto at =
+        std::lower_bound(changed.begin(), changed.end(), table::Cell{row, column},
+                         [](const table::Cell& a, const table::Cell& b) {
+                             return a.row != b.row ? a.row < b.row : a.column < b.column;
+                         });
     if (at == changed.end() || at->row != row || at->column >= Document().ColumnCount()) {
         return false;
     }
@@ -226,8 +225,8 @@ bool DifferenceInRow(int gridRow, int column, int& found) {
 // The last difference of the grid's row before column.
 bool DifferenceBefore(int gridRow, int column, int& found) {
     int last = -1;
-    for (int from = 0, at = 0;
-         from < column && DifferenceInRow(gridRow, from, at) && at < column; from = at + 1) {
+    for (int from = 0, at = 0; from < column && DifferenceInRow(gridRow, from, at) && at < column;
+         from = at + 1) {
         last = at;
     }
     found = last;
@@ -242,8 +241,8 @@ void GoToDifference(bool forward) {
     const tk::Cell current = TableWindow().currentCell;
     const int columns = Document().ColumnCount();
     for (int step = 0; step <= rows; ++step) {
-        const int row = forward ? (current.row + step) % rows
-                                : ((current.row - step) % rows + rows) % rows;
+        const int row =
+            forward ? (current.row + step) % rows : ((current.row - step) % rows + rows) % rows;
         int found = -1;
         bool hit = false;
         if (forward) {
@@ -387,8 +386,9 @@ std::string CopyTipAt(int gridRow, int column) {
                              {{"{day}", comparison.day}});
         case tk::CopyMark::OnlyInCopy:
             return FillMarks(
-                ReadLanguageText("83", "Only the backup of {day} has this row; restoring the row "
-                                       "puts it back here."),
+                ReadLanguageText("83",
+                                 "Only the backup of {day} has this row; restoring the row "
+                                 "puts it back here."),
                 {{"{day}", comparison.day}});
         case tk::CopyMark::None:
             break;

@@ -81,7 +81,11 @@ constexpr Command kCommands[] = {
     // Comparing with a day's backup.
     {"61", "Compare with backup...", {'B', Down}, {}, TableLoaded, CompareWithBackup},
     {"62", "Next difference", {tk::key::kF8, Either, Up}, {}, ComparingCells, GoToNextDifference},
-    {"63", "Previous difference", {tk::key::kF8, Either, Down}, {}, ComparingCells,
+    {"63",
+     "Previous difference",
+     {tk::key::kF8, Either, Down},
+     {},
+     ComparingCells,
      GoToPreviousDifference},
     {"64", "Only rows that differ", {}, {}, Comparing, ShowOnlyDifferingRows},
     {"65", "Show missing rows in place", {}, {}, Comparing, ShowMissingRows},

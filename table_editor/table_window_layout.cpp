@@ -69,8 +69,8 @@ void ArrangeTableWindow() {
     const bool comparing = TableWindow().comparison.active;
     tk::SetPlace(Role(TableGrid), {grid.left, grid.top, grid.width,
                                    comparing ? grid.height - statusHeight - 4 : grid.height});
-    tk::SetPlace(Role(CompareStatus), {grid.left, grid.top + grid.height - statusHeight,
-                                       grid.width, statusHeight});
+    tk::SetPlace(Role(CompareStatus),
+                 {grid.left, grid.top + grid.height - statusHeight, grid.width, statusHeight});
     // The buttons' top follows the grid's height, not its bottom edge.
     MoveTo(OpenButton, grid.left + 20, grid.height + 20);
     MoveTo(TableSaveButton, grid.left + 220, grid.height + 20);

@@ -425,9 +425,8 @@ bool IsCellMarked(Control grid, int row, int column) {
 
 CopyMark CellCopyMark(Control grid, int row, int column) {
     const GridModel* model = Model(GridView(grid));
-    return model != nullptr && model->Source() != nullptr
-               ? model->Source()->CopyMarkOf(row, column)
-               : CopyMark::None;
+    return model != nullptr && model->Source() != nullptr ? model->Source()->CopyMarkOf(row, column)
+                                                          : CopyMark::None;
 }
 
 std::string CellTip(Control grid, int row, int column) {

@@ -118,8 +118,8 @@ void ShowCellTip(HWND hwnd, Grid& grid, LPARAM point) {
     LVHITTESTINFO hit{};
     hit.pt = {static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))};
     SendMessageW(hwnd, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit));
-    const Cell cell = hit.iItem >= 0 && hit.iItem < grid.rowCount ? Cell{hit.iItem, hit.iSubItem}
-                                                                  : Cell{-1, -1};
+    const Cell cell =
+        hit.iItem >= 0 && hit.iItem < grid.rowCount ? Cell{hit.iItem, hit.iSubItem} : Cell{-1, -1};
     if (cell == grid.tipCell || grid.tooltip == nullptr) {
         return;
     }
