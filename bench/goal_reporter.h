@@ -14,8 +14,11 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            seconds[run.run_name.function_name] =
+            const double perIteration =
                 run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            seconds[run.run_name.function_name] = perIteration;
+            // A benchmark run for several arguments, by its full name too.
+            seconds[run.benchmark_name()] = perIteration;
         }
     }
     std::map<std::string, double> seconds;  // per iteration, by benchmark name
