@@ -2,6 +2,7 @@
 // captions and the settings flow driven with QTest.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include <QAbstractItemView>
@@ -571,6 +572,92 @@ TEST_F(QtBackend, ChangedCellsAreTintedUntilSaved) {
         EXPECT_EQ(background(1), plain);
     });
     EXPECT_EQ(folder.Read("data/genres1.txt"), "name;gameplay;start;\r\nAction;8;1976;\r\n");
+}
+
+// Comparing with a day's backup: the day chosen in the menu Ctrl+B shows,
+// the differing cell drawn apart with the backup's text as its tip, the status
+// line, F8 between differences, and a restore from the context menu.
+TEST_F(QtBackend, ComparedWithABackupDayByKeysAndMouse) {
+    folder.Write("data/genres1.txt",
+                 "name;gameplay;start;\r\nAction;9;1976;\r\nSport;7;1980;\r\nNew;1;2000;\r\n");
+    const platform::Date earlier{2026, 1, 2};
+    folder.Write(
+        std::filesystem::relative(
+            folder.At("toolsbak") / SystemPathOf(DayStamp(earlier)) / "genres1.txt", folder.Root())
+            .string(),
+        "name;gameplay;start;\r\nAction;9;1976;\r\nSport;6;1980;\r\n");
+    Start();
+    InTable("RatingButton", [&](QWidget* table) {
+        auto* grid = table->findChild<QTableView*>("TableGrid");
+        auto* status = table->findChild<QLabel*>("CompareStatus");
+        const Cells cells{grid};
+        const auto colour = [&](int row, int column) {
+            const QRect cell = grid->visualRect(cells.index(row, column));
+            return grid->viewport()->grab(cell).toImage().pixelColor(cell.width() - 4,
+                                                                     cell.height() / 2);
+        };
+        Activate(table);
+        grid->clearSelection();
+        const QColor plain = colour(0, 1);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cells.centre(0, 0));
+        EXPECT_FALSE(status->isVisible());
+
+        // Ctrl+B lists the days that hold the table, newest first; the
+        // earlier day, the last, is clicked.
+        QStringList days;
+        WhenMenuShows([&](QMenu* menu) {
+            for (const QAction* action : menu->actions()) {
+                days << action->text();
+            }
+            QTest::mouseClick(menu, Qt::LeftButton, {},
+                              menu->actionGeometry(menu->actions().last()).center());
+        });
+        QTest::keyClick(grid, Qt::Key_B, Qt::ControlModifier);
+        ASSERT_FALSE(days.isEmpty());
+        EXPECT_EQ(days.last(), Utf8("2026年1月2日"));
+        EXPECT_TRUE(status->isVisible());
+        EXPECT_EQ(status->text(),
+                  Utf8("与 2026年1月2日 的备份比较：1 个单元格不同，新增 1 行，缺少 0 行"));
+        grid->clearSelection();
+        const QColor differs = colour(1, 1);
+        const QColor added = colour(2, 1);
+        EXPECT_NE(differs, plain);
+        EXPECT_NE(added, plain);
+        EXPECT_NE(added, differs);
+        EXPECT_EQ(colour(1, 2), plain);
+        EXPECT_EQ(cells.index(1, 1).data(Qt::ToolTipRole).toString(),
+                  Utf8("2026年1月2日 的备份中为：6"));
+
+        // F8 goes to the differing cell, then to the added row.
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cells.centre(0, 0));
+        QTest::keyClick(grid, Qt::Key_F8);
+        EXPECT_EQ(grid->currentIndex(), cells.index(1, 1));
+        QTest::keyClick(grid, Qt::Key_F8);
+        EXPECT_EQ(grid->currentIndex(), cells.index(2, 0));
+        QTest::keyClick(grid, Qt::Key_F8, Qt::ShiftModifier);
+        EXPECT_EQ(grid->currentIndex(), cells.index(1, 1));
+
+        // The cell's backup text back by the context menu, as an unsaved edit.
+        WhenMenuShows([&](QMenu* menu) {
+            QAction* restore = menu->actions().at(14);
+            EXPECT_EQ(restore->text(), Utf8("从备份恢复单元格"));
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(restore).center());
+        });
+        QTest::mouseClick(table->windowHandle(), Qt::RightButton, {},
+                          grid->viewport()->mapTo(table, cells.centre(1, 1)));
+        EXPECT_EQ(cells.text(1, 1), "6");
+        EXPECT_EQ(status->text(),
+                  Utf8("与 2026年1月2日 的备份比较：0 个单元格不同，新增 1 行，缺少 0 行"));
+        grid->clearSelection();
+        EXPECT_NE(colour(1, 1), plain);
+        EXPECT_NE(colour(1, 1), differs);
+        EXPECT_EQ(table->windowTitle().left(1), "*");
+
+        AnswerNextMessageBox();
+        QTest::mouseClick(table->findChild<QPushButton*>("TableSaveButton"), Qt::LeftButton);
+    });
+    EXPECT_EQ(folder.Read("data/genres1.txt"),
+              "name;gameplay;start;\r\nAction;9;1976;\r\nSport;6;1980;\r\nNew;1;2000;\r\n");
 }
 
 // Closing the table window with an unsaved change asks first; Yes saves, then
