@@ -248,6 +248,22 @@ std::string ReadIniValue(std::string_view section, std::string_view key,
     return std::string(value.substr(0, limit));
 }
 
+bool FindIniValueInText(std::string_view bytes, std::string_view section, std::string_view key,
+                        std::string& value) {
+    Sections sections = FindSections(bytes);
+    const auto found = sections.find(section);
+    if (found == sections.end()) {
+        return false;
+    }
+    const Keys& keys = KeysOf(found->second, bytes);
+    const auto entry = keys.find(key);
+    if (entry == keys.end()) {
+        return false;
+    }
+    value = entry->second;
+    return true;
+}
+
 bool WriteIniValue(std::string_view section, std::string_view key, std::string_view value,
                    const std::string& path) {
     std::string bytes;

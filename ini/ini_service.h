@@ -13,6 +13,11 @@ std::string ReadIniValue(std::string_view section, std::string_view key,
                          std::string_view defaultValue, const std::string& path,
                          std::size_t bufferSize);
 
+// The value of key in INI text held in memory, found by the same rules as a
+// file's; false when the section or the key is missing.
+bool FindIniValueInText(std::string_view bytes, std::string_view section, std::string_view key,
+                        std::string& value);
+
 // Makes key's value in section equal to value, creating the line, the section
 // or the file as needed. False when the file could not be read or written.
 bool WriteIniValue(std::string_view section, std::string_view key, std::string_view value,

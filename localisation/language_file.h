@@ -100,6 +100,13 @@ inline constexpr LanguageMessage kNoBackupDay{
     "backed up when you open it."};
 inline constexpr LanguageMessage kBackupNotRead{
     "85", "Info:", Warning, "The backup could not be read, so the table is not compared with it:"};
+inline constexpr LanguageMessage kNoSettingsBackupDay{
+    "87", "HELP", Information,
+    "No day's backup in toolsbak holds the settings file yet, so there is nothing to compare the "
+    "settings with. The first start of each day backs it up."};
+inline constexpr LanguageMessage kSettingsBackupNotRead{
+    "88", "HELP", Warning,
+    "The backup could not be read, so the settings are not compared with it:"};
 inline constexpr LanguageMessage kBackupIncomplete{
     "27", "HELP:", Warning,
     "Today's backup is incomplete: these files could not be copied into toolsbak:"};

@@ -22,6 +22,12 @@ if [ ! -f "$WINEPREFIX/brask-font-links" ]; then
         /d 'WenQuanYi Micro Hei' /f >/dev/null 2>&1 || true
     touch "$WINEPREFIX/brask-font-links"
 fi
+# A test that crashes ends at once, with no crash dialog to wait on a click.
+if [ ! -f "$WINEPREFIX/brask-no-crash-dialog" ]; then
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+        >/dev/null 2>&1 || true
+    touch "$WINEPREFIX/brask-no-crash-dialog"
+fi
 if [ -n "${DISPLAY:-}" ]; then
     exec wine "$@"
 fi

@@ -11,12 +11,6 @@ namespace {
 
 constexpr std::string_view kHeading = "[ini]\r\n";
 
-std::string ProfileTextOf(std::string_view settingsText) {
-    std::string text(kHeading);
-    text += ReplaceInText(settingsText, ";", "=", 0, kAllReplacements, true);
-    return text;
-}
-
 std::uint64_t Checksum(std::string_view bytes) {
     std::uint64_t hash = 14695981039346656037ull;
     for (const char byte : bytes) {
@@ -129,13 +123,23 @@ bool ReadWholeText(platform::FileNumber file, std::string& text) {
     while ((n = platform::ReadBytes(file, buffer, sizeof buffer)) > 0) {
         text.append(buffer, static_cast<std::size_t>(n));
     }
+    CutAtEndMarker(text);
+    return n == 0;
+}
+
+void CutAtEndMarker(std::string& text) {
     for (std::size_t pos = 0; pos < text.size(); pos += CharLength(text, pos)) {
         if (text[pos] == '\0' || text[pos] == '\x1A') {
             text.resize(pos);
             break;
         }
     }
-    return n == 0;
+}
+
+std::string ProfileTextOf(std::string_view settingsText) {
+    std::string text(kHeading);
+    text += ReplaceInText(settingsText, ";", "=", 0, kAllReplacements, true);
+    return text;
 }
 
 bool WriteWholeFile(const std::string& path, std::string_view bytes) {

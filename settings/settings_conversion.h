@@ -11,6 +11,12 @@
 // The rest of an open file, up to its first character that is a zero byte or
 // 0x1A. False when a read failed: text then holds only what came before.
 bool ReadWholeText(platform::FileNumber file, std::string& text);
+// Cuts text at its first character that is a zero byte or 0x1A.
+void CutAtEndMarker(std::string& text);
+
+// The working profile's text for the text of a settings file: an "[ini]"
+// heading, then every ";" turned into "=".
+std::string ProfileTextOf(std::string_view settingsText);
 
 // Replaces the file at path by bytes, atomically. False when nothing was written.
 bool WriteWholeFile(const std::string& path, std::string_view bytes);

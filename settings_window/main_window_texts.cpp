@@ -29,6 +29,7 @@ constexpr Caption kMainCaptions[] = {
     {SettingsRole::CustomButton, "18", ""},
     {SettingsRole::PublishButton, "19", ""},
     {SettingsRole::LanguageLabel, "language", "language"},
+    {SettingsRole::CompareButton, "70", "Compare backup"},
 };
 
 }  // namespace

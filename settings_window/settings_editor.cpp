@@ -8,6 +8,7 @@
 #include "settings/setting_catalogue.h"
 #include "settings/settings_conversion.h"
 #include "settings_window/main_window_texts.h"
+#include "settings_window/settings_comparison_window.h"
 #include "settings_window/settings_window_layout.h"
 #include "state/app_state.h"
 #include "table_editor/table_editor.h"
@@ -118,6 +119,11 @@ void HandleSettingsEvent(const tk::Event& event) {
                 ShowAbout();
             }
             break;
+        case CompareButton:
+            if (event.kind == Clicked) {
+                CompareSettingsWithBackup();
+            }
+            break;
         default:
             break;
     }
@@ -141,7 +147,11 @@ void EnableSave() {
 }
 
 void StoreValue() {
-    StoreSettingValue(SelectedKey(), tk::Text(Role(ValueEdit)));
+    // With no setting picked yet (Save enabled by a value put back from a
+    // backup), the value box belongs to no key.
+    if (const std::string key = SelectedKey(); !key.empty()) {
+        StoreSettingValue(key, tk::Text(Role(ValueEdit)));
+    }
 }
 
 void Save() {

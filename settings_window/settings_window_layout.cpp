@@ -36,6 +36,10 @@ constexpr tk::ControlLayout kControls[] = {
      tk::kPlain, kLanguageItems},
     // Hidden, below the window's bottom edge: only an ordered list of keys.
     {INI, "INI", DropDownList, tk::kWindowRole, 65, 321, 191, 20, false, false, true, ""},
+    // Compares the settings with a day's backup; last, so that the tab order
+    // of the controls before it stays as it was.
+    {CompareButton, "CompareButton", PushButton, SettingsGroup, 100, 70, 122, 32, true, true, true,
+     ""},
 };
 
 }  // namespace

@@ -22,6 +22,7 @@ enum : int {
     PublishButton,
     change,
     INI,
+    CompareButton,
 };
 }  // namespace SettingsRole
 

@@ -100,7 +100,7 @@ protected:
         folder.Write("data/ini.txt", "startMoney;5000\r\n");
         folder.Write("data/genres1.txt", kTable);
         const fs::path day = folder.At("toolsbak") / SystemPathOf(DayStamp(kEarlierDay));
-        folder.Write(fs::relative(day / "genres1.txt", folder.Root()).string(), kEarlier);
+        GameFolder::WriteAt(day / "genres1.txt", kEarlier);
         Start();
     }
 

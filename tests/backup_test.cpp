@@ -133,14 +133,12 @@ TEST_F(DailyBackup, TheDaysHoldingAFileAreListedNewestFirst) {
         return folder.At("toolsbak") / SystemPathOf(DayStamp(date));
     };
     fs::create_directories(day({2026, 3, 9}) / "data");
-    folder.Write(fs::relative(day({2026, 3, 9}) / "data" / "ini.txt", folder.Root()).string(), "a");
+    GameFolder::WriteAt(day({2026, 3, 9}) / "data" / "ini.txt", "a");
     fs::create_directories(day({2026, 12, 1}) / "data");
-    folder.Write(fs::relative(day({2026, 12, 1}) / "data" / "ini.txt", folder.Root()).string(),
-                 "b");
+    GameFolder::WriteAt(day({2026, 12, 1}) / "data" / "ini.txt", "b");
     fs::create_directories(day({2025, 12, 31}) / "data");
     fs::create_directories(day({2026, 11, 30}) / "data");
-    folder.Write(fs::relative(day({2026, 11, 30}) / "data" / "ini.txt", folder.Root()).string(),
-                 "c");
+    GameFolder::WriteAt(day({2026, 11, 30}) / "data" / "ini.txt", "c");
     fs::create_directories(folder.At("toolsbak") / "notes 2026 12 2");
     State().programFolder = folder.ProgramFolder();
     const std::vector<BackupDay> days = BackupDaysHolding("\\data\\ini.txt");

@@ -31,7 +31,10 @@ std::string GameFolder::ProgramFolder() const {
 }
 
 void GameFolder::Write(const std::string& relative, const std::string& bytes) const {
-    const fs::path path = At(relative);
+    WriteAt(At(relative), bytes);
+}
+
+void GameFolder::WriteAt(const fs::path& path, const std::string& bytes) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
 }

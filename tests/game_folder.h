@@ -25,6 +25,9 @@ public:
     std::string ProgramFile() const { return ProgramFolder() + "\\brask-tools"; }
 
     void Write(const std::string& relative, const std::string& bytes) const;
+    // Writes a file at a path of the system, such as one under a day's folder
+    // of toolsbak, whose name no narrow text holds on every system.
+    static void WriteAt(const std::filesystem::path& path, const std::string& bytes);
     std::string Read(const std::string& relative) const;
     bool Exists(const std::string& relative) const;
 

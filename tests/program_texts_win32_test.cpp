@@ -249,6 +249,7 @@ TEST_F(ProgramTexts, MainWindowInEachLanguage) {
                 {PublishButton, Text(language, "19")},
                 {change, L"[" + FromUtf8(language.section) + L"]"},
                 {INI, L""},
+                {CompareButton, Text(language, "70")},
             };
             // Every control of the window is in the table.
             EXPECT_EQ(std::size(captions), SettingsWindowLayout(nullptr).controls.size() + 1);

@@ -115,8 +115,8 @@ protected:
 
     // The user picks an item of a drop-down list with the mouse: a click opens
     // its list, a click on the item chooses it.
-    void Pick(const char* role, int index) {
-        auto* list = Find<QComboBox>(role);
+    void Pick(const char* role, int index) { Pick(Find<QComboBox>(role), index); }
+    static void Pick(QComboBox* list, int index) {
         QTest::mouseClick(list, Qt::LeftButton);
         QAbstractItemView* items = list->view();
         ASSERT_TRUE(QTest::qWaitFor([&] { return items->isVisible(); }, 2000));
@@ -658,6 +658,47 @@ TEST_F(QtBackend, ComparedWithABackupDayByKeysAndMouse) {
     });
     EXPECT_EQ(folder.Read("data/genres1.txt"),
               "name;gameplay;start;\r\nAction;9;1976;\r\nSport;6;1980;\r\nNew;1;2000;\r\n");
+}
+
+// The settings compared with an earlier day's backup from the main window's
+// button: the day picked with the mouse, the differing setting clicked and
+// put back, and the main window's Save writing it.
+TEST_F(QtBackend, SettingsComparedWithABackupDayAndOneRestored) {
+    folder.Write("toolsbak/" + platform::AnsiToUtf8(DayStamp({2026, 1, 2})) + "/ini.txt",
+                 "startDate;1970\r\nstartMoney;5000\r\n");
+    Start();
+    QStringList days;
+    QString count;
+    WhenWindowShows("SettingsComparisonWindow", [&](QWidget* dialog) {
+        auto* dayList = dialog->findChild<QComboBox*>("DayList");
+        auto* grid = dialog->findChild<QTableView*>("SettingGrid");
+        auto* label = dialog->findChild<QLabel*>("CountLabel");
+        for (int i = 0; i < dayList->count(); ++i) {
+            days << dayList->itemText(i);
+        }
+        // Today's copy is empty: nothing of it to put back.
+        EXPECT_EQ(grid->model()->rowCount(), 0);
+        Pick(dayList, 1);
+        const Cells cells{grid};
+        ASSERT_EQ(grid->model()->rowCount(), 1);
+        EXPECT_EQ(cells.text(0, 0), Utf8("开始日期"));
+        EXPECT_EQ(cells.text(0, 1), "1970");
+        EXPECT_EQ(cells.text(0, 2), "1976");
+        count = label->text();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cells.centre(0, 1));
+        QTest::mouseClick(dialog->findChild<QPushButton*>("RestoreButton"), Qt::LeftButton);
+        EXPECT_EQ(grid->model()->rowCount(), 0);
+        EXPECT_FALSE(dialog->findChild<QPushButton*>("RestoreAllButton")->isEnabled());
+        QTest::mouseClick(dialog->findChild<QPushButton*>("CloseButton"), Qt::LeftButton);
+    });
+    QTest::mouseClick(Find<QPushButton>("CompareButton"), Qt::LeftButton);
+    EXPECT_EQ(days,
+              (QStringList{Utf8(platform::AnsiToUtf8(DayStamp()).c_str()), Utf8("2026年1月2日")}));
+    EXPECT_EQ(count, Utf8("1 项设置与 2026年1月2日 的备份不同。"));
+    EXPECT_EQ(folder.Read("data/ini.txt"), "startDate;1976\r\nstartMoney;5000\r\n");
+    AnswerNextMessageBox();
+    QTest::mouseClick(Find<QPushButton>("SaveButton"), Qt::LeftButton);
+    EXPECT_EQ(folder.Read("data/ini.txt"), "startDate;1970\r\nstartMoney;5000\r\n");
 }
 
 // Closing the table window with an unsaved change asks first; Yes saves, then

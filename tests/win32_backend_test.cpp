@@ -15,10 +15,12 @@
 #include <vector>
 
 #include "app/start_up.h"
+#include "backup/daily_backup.h"
 #include "localisation/language_file.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "platform/win32/wide_text.h"
+#include "settings_window/settings_comparison_window.h"
 #include "settings_window/settings_window_layout.h"
 #include "state/app_state.h"
 #include "table_editor/go_to_row.h"
@@ -861,6 +863,74 @@ TEST_F(ProgramOnWin32, APastedLineBreakMakesNoNewSettingsLine) {
     EXPECT_EQ(saved, "startMoney;7000\r\n");
 }
 
+// The settings compared with an earlier day's backup: the day chosen with
+// the down key in its list, the differing setting clicked in the dialog's grid
+// and put back, and the main window's Save writing it.
+TEST_F(ProgramOnWin32, SettingsAreComparedWithABackupDayAndOneRestored) {
+    using namespace SettingsRole;
+    GameFolder::WriteAt(
+        folder.At("toolsbak") / SystemPathOf(DayStamp(platform::Date{2026, 1, 2})) / "ini.txt",
+        "startMoney;10\r\n");
+    const auto dialog = [](int role) { return Handle(ComparisonControl(role)); };
+    const tk::Control grid = ComparisonControl(ComparisonRole::SettingGrid);
+    std::vector<std::string> listed;
+    std::size_t shown = 0;
+    Script script({
+        [] { return Main() != nullptr && IsWindowVisible(Main()); },
+        [] {
+            PostMessageA(Handle(SettingsControl(CompareButton)), BM_CLICK, 0, 0);
+            return true;
+        },
+        [&] {
+            const HWND window = dialog(tk::kWindowRole);
+            if (window == nullptr || !IsWindowVisible(window)) {
+                return false;
+            }
+            // Today's copy is the settings file as it is: nothing differs.
+            EXPECT_EQ(tk::RowCount(grid), 0);
+            EXPECT_FALSE(IsWindowEnabled(dialog(ComparisonRole::RestoreButton)));
+            PostMessageA(dialog(ComparisonRole::DayList), WM_KEYDOWN, VK_DOWN, 0);
+            PostMessageA(dialog(ComparisonRole::DayList), WM_KEYUP, VK_DOWN, 0xC0000001);
+            return true;
+        },
+        [&] { return tk::RowCount(grid) == 1; },
+        [&] {
+            for (int column = 0; column < 3; ++column) {
+                listed.push_back(tk::CellText(grid, 0, column));
+            }
+            const tk::Point row = tk::RowPosition(grid, 0);
+            PostMessageA(dialog(ComparisonRole::SettingGrid), WM_LBUTTONDOWN, MK_LBUTTON,
+                         MAKELPARAM(row.x + 30, row.y + 5));
+            PostMessageA(dialog(ComparisonRole::SettingGrid), WM_LBUTTONUP, 0,
+                         MAKELPARAM(row.x + 30, row.y + 5));
+            PostMessageA(dialog(ComparisonRole::RestoreButton), BM_CLICK, 0, 0);
+            return true;
+        },
+        [&] { return tk::RowCount(grid) == 0; },
+        [&] {
+            PostMessageA(dialog(ComparisonRole::CloseButton), BM_CLICK, 0, 0);
+            return true;
+        },
+        [&] {
+            if (dialog(tk::kWindowRole) != nullptr) {
+                return false;
+            }
+            shown = tk::win32::RecordedMessageBoxes().size();
+            PostMessageA(Handle(SettingsControl(SaveButton)), BM_CLICK, 0, 0);
+            return true;
+        },
+        [&] { return tk::win32::RecordedMessageBoxes().size() > shown; },
+        [&] {
+            PostMessageA(Main(), WM_CLOSE, 0, 0);
+            return true;
+        },
+    });
+    EXPECT_EQ(RunProgram(folder.ProgramFile()), 0);
+    EXPECT_TRUE(Script::Done());
+    EXPECT_EQ(listed, (std::vector<std::string>{ReadLanguageText("startMoney"), "10", "5000"}));
+    EXPECT_EQ(folder.Read("data/ini.txt"), "startMoney;10\r\n");
+}
+
 // Closing the main window with a value typed and not saved asks first, above
 // it; Yes saves, then the window goes.
 TEST_F(ProgramOnWin32, ClosingWithAnUnsavedValueAsksAndSaves) {
@@ -1190,8 +1260,110 @@ TEST_F(GridOnWin32, KeysClipboardUndoAndTheMenu) {
                                                ReadLanguageText("55"),
                                                ReadLanguageText("56"),
                                                ReadLanguageText("57") + "\tCtrl+-"};
-    EXPECT_EQ(items, expected);
-    EXPECT_EQ(grayed, (std::vector<bool>(9, false)));
+    // The comparison's commands follow.
+    ASSERT_EQ(items.size(), 18u);
+    EXPECT_EQ(std::vector<std::string>(items.begin(), items.begin() + 9), expected);
+    EXPECT_EQ(items[9], ReadLanguageText("61") + "\tCtrl+B");
+    EXPECT_EQ(std::vector<bool>(grayed.begin(), grayed.begin() + 10),
+              (std::vector<bool>(10, false)));
+}
+
+// A day's backup chosen in the menu Ctrl+B shows, the differing cell drawn in
+// its own tint, F8 going to it, and its backup text taken back from the
+// context menu, then saved.
+TEST_F(GridOnWin32, ABackupDayIsChosenItsDifferenceFoundAndRestored) {
+    std::string backup = "name;gameplay;gameengine;start;\r\n";
+    for (int row = 0; row < 40; ++row) {
+        const std::string gameplay = row == 1 ? "8" : std::to_string(row % 10);
+        backup += "Genre" + std::to_string(row) + ";" + gameplay + ";5;1980;\r\n";
+        if (row == 0) {
+            backup += "Old;1;1;1;\r\n";
+        }
+    }
+    const std::filesystem::path day =
+        folder.At("toolsbak") / SystemPathOf(DayStamp(platform::Date{2026, 1, 2}));
+    GameFolder::WriteAt(day / "genres1.txt", backup);
+    std::string status;
+    COLORREF differs = 0;
+    Script script(InGenresTable({
+        [&] {
+            ClickCell(0, 0);
+            Hold({VK_CONTROL}, true);
+            Key(Grid(), 'B');
+            return true;
+        },
+        [&] {
+            const HWND menu = FindWindowA("#32768", nullptr);
+            if (menu == nullptr || !IsWindowVisible(menu)) {
+                return false;
+            }
+            Hold({VK_CONTROL}, false);
+            // The earlier day is the last, the oldest: Down until it is lit.
+            const auto hmenu = reinterpret_cast<HMENU>(SendMessageA(menu, MN_GETHMENU, 0, 0));
+            const int last = GetMenuItemCount(hmenu) - 1;
+            if ((GetMenuState(hmenu, static_cast<UINT>(last), MF_BYPOSITION) & MF_HILITE) == 0) {
+                Key(menu, VK_DOWN);
+                return false;
+            }
+            Key(menu, VK_RETURN);
+            return true;
+        },
+        [&] { return IsWindowVisible(Handle(TableControl(TableRole::CompareStatus))) != 0; },
+        [&] {
+            status = tk::Text(TableControl(TableRole::CompareStatus));
+            differs = Drawn(1, 1);
+            EXPECT_EQ(Drawn(1, 2), Drawn(2, 1));
+            Key(Grid(), VK_F8);
+            return true;
+        },
+        [&] { return SelectedRow() == 1; },
+        [&] {
+            RightClickCell(1, 1);
+            return true;
+        },
+        [&] {
+            const HWND menu = FindWindowA("#32768", nullptr);
+            if (menu == nullptr || !IsWindowVisible(menu)) {
+                return false;
+            }
+            // Restore cells from backup, the fifteenth item.
+            for (int down = 0; down < 15; ++down) {
+                Key(menu, VK_DOWN);
+            }
+            Key(menu, VK_RETURN);
+            return true;
+        },
+        [&] {
+            if (Cell(1, 1) != "8") {
+                return false;
+            }
+            ClickCell(3, 0);
+            return true;
+        },
+        [&] { return SelectedRow() == 3; },
+        [&] {
+            // Back as the backup has it, an unsaved edit.
+            EXPECT_EQ(Drawn(1, 1), tk::win32::kMarkedCell);
+            PostMessageA(Handle(TableControl(TableRole::TableSaveButton)), BM_CLICK, 0, 0);
+            return true;
+        },
+        [&] { return !tk::win32::RecordedMessageBoxes().empty(); },
+        [&] {
+            PostMessageA(Table(), WM_CLOSE, 0, 0);
+            return true;
+        },
+    }));
+    EXPECT_EQ(RunProgram(folder.ProgramFile()), 0);
+    EXPECT_TRUE(Script::Done());
+    Hold({VK_CONTROL}, false);
+    EXPECT_EQ(status,
+              FillMarks(ReadLanguageText("80"), {{"{day}", DayStamp(platform::Date{2026, 1, 2})},
+                                                 {"{cells}", "1"},
+                                                 {"{added}", "0"},
+                                                 {"{missing}", "1"}}) +
+                  " (Old)");
+    EXPECT_EQ(differs, RGB(255, 221, 221));
+    EXPECT_NE(folder.Read("data/genres1.txt").find("Genre1;8;5;1980;\r\n"), std::string::npos);
 }
 
 }  // namespace
