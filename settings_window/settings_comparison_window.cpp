@@ -212,6 +212,8 @@ void HandleComparisonEvent(const tk::Event& event) {
             if (event.kind == Created) {
                 ApplyTexts();
                 tk::SetGridSource(Role(SettingGrid), &kDifferenceRows);
+                // The setting the buttons act on stays marked while they have the focus.
+                tk::KeepSelectionShown(Role(SettingGrid), true);
                 tk::SetSelection(Role(DayList), 0);
                 ShowSettingsOfDay();
                 tk::GiveFocus(Role(SettingGrid));

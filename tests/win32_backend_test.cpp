@@ -87,10 +87,11 @@ TEST(Win32Backend, WindowsAndControlsLieWhereTheirLayoutsSay) {
 TEST(Win32Backend, TabMovesTheFocusInTheLayoutsOrderPastWhatCannotTakeIt) {
     using namespace SettingsRole;
     tk::OpenWindow(SettingsWindowLayout(Ignore));
-    // ValueEdit and SaveButton start disabled, INI hidden.
-    const int expected[] = {SettingList,    AboutButton,    RatingButton,
-                            ResearchButton, TrainingButton, CustomButton,
-                            PublishButton,  change,         SettingList};
+    // ValueEdit and SaveButton start disabled, INI hidden; CompareButton,
+    // added last, comes last.
+    const int expected[] = {SettingList,    AboutButton,  RatingButton,  ResearchButton,
+                            TrainingButton, CustomButton, PublishButton, change,
+                            CompareButton,  SettingList};
     std::vector<HWND> handles;
     for (const int role : expected) {
         handles.push_back(Handle(SettingsControl(role)));
