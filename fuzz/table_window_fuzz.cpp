@@ -390,6 +390,8 @@ struct Model {
     std::size_t questions = 0;
     std::size_t menus = 0;
     std::vector<bool> menuEnabled;
+    // What each column of the table as loaded takes, by its cells then.
+    std::vector<int> kinds;
     std::string title;  // without the "*"
     bool open = true;
     bool fileToCheck = false;
@@ -458,6 +460,61 @@ bool AnyCellMarked() {
 
 bool RowsDifferFromFile() {
     return model.history.RowsDifferFromFile(CurrentStep());
+}
+
+// Columns' kinds, plainly: whole numbers, numbers with one point, or text.
+enum { kText, kWhole, kDecimal };
+
+int KindOfText(std::string_view text) {
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+        text.remove_prefix(1);
+    }
+    const auto digits =
+        std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const auto points = std::count(text.begin(), text.end(), '.');
+    if (digits == 0 || digits + points != static_cast<long>(text.size()) || points > 1) {
+        return kText;
+    }
+    return points == 0 ? kWhole : kDecimal;
+}
+
+// The first column names rows; a column of whole numbers, or of numbers some
+// with a point, takes them; any other text, or none, makes a text column.
+std::vector<int> KindsOf(const Table& table) {
+    std::vector<int> kinds(static_cast<std::size_t>(table.columns), kText);
+    for (std::size_t c = 1; c < kinds.size(); ++c) {
+        int kind = kText;
+        bool any = false;
+        for (const Row& row : table.rows) {
+            if (row.cells[c].empty()) {
+                continue;
+            }
+            const int cell = KindOfText(row.cells[c]);
+            kind = !any ? cell : cell == kText || kind == kText ? kText : std::max(kind, cell);
+            any = true;
+        }
+        kinds[c] = kind;
+    }
+    return kinds;
+}
+
+// Whether a cell holds what its column takes; an empty cell always does.
+bool Fits(std::size_t column, const std::string& text) {
+    const int kind = column < model.kinds.size() ? model.kinds[column] : kText;
+    const int cell = KindOfText(text);
+    return kind == kText || text.empty() || cell == kWhole ||
+           (cell == kDecimal && kind == kDecimal);
+}
+
+bool AnyCellUnfit() {
+    for (const Row& row : model.table.rows) {
+        for (std::size_t c = 0; c < row.cells.size(); ++c) {
+            if (!Fits(c, row.cells[c])) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 bool HasChanges() {
@@ -872,6 +929,11 @@ void ForgetChanges() {
 bool Save() {
     using fuzz::SaveFault;
     model.fileToCheck = true;
+    // Cells their columns do not take are asked about first; the player
+    // saves anyway.
+    if (AnyCellUnfit()) {
+        ++model.questions;
+    }
     const fuzz::ModelSaved saved = SavedBytes(model.loadedFile, model.table, model.fileWasEmpty);
     const bool refused = saved.cut.row >= 0;
     const SaveFault fault = model.fault;
@@ -1117,7 +1179,10 @@ void Verify() {
         for (std::size_t c = 0; c < row.cells.size(); ++c) {
             const int column = static_cast<int>(c);
             Check(tk::CellText(grid, shownRow, column) == row.cells[c], "each cell's text");
-            Check(tk::IsCellMarked(grid, shownRow, column) == Marked(row, c),
+            const bool unfit = !Fits(c, row.cells[c]);
+            Check(tk::IsCellUnfit(grid, shownRow, column) == unfit,
+                  "a cell is marked as unfit exactly while its column does not take its text");
+            Check(tk::IsCellMarked(grid, shownRow, column) == (unfit || Marked(row, c)),
                   "a cell is marked exactly while it differs from its text at the last save");
         }
         Check(tk::CellText(grid, shownRow, Columns()).empty(), "a row's cells");
@@ -1245,8 +1310,12 @@ void PlayMenu(int item, std::optional<tk::Cell> at) {
     }
     const bool cells = HasCells();
     const bool columns = Columns() > 0;
+    // Then comparing with a backup: choosing a day, for a table read from a
+    // file; the rest only while comparing, which a play never does.
     model.menuEnabled = {cells,   cells, cells, !model.undo.empty(), !model.redo.empty(), columns,
                          columns, cells, cells};
+    model.menuEnabled.push_back(true);
+    model.menuEnabled.resize(18, false);
     ++model.menus;
     if (!model.menuEnabled[static_cast<std::size_t>(item)]) {
         return;
@@ -1320,11 +1389,16 @@ const char* const kFaults[] = {"", " (the new file cannot be made)",
 
 void PlaySave(fuzz::SaveFault fault) {
     Say("click Save" + std::string(kFaults[static_cast<int>(fault)]));
+    // The click commits an edit first; a save with cells their columns do
+    // not take asks, and is answered before.
+    MoveFocus(TableSaveButton);
+    if (AnyCellUnfit()) {
+        headless::AnswerNextQuestion(tk::Answer::Yes);
+    }
     fuzz::FailInNextSave(fault);
     headless::Click(TableControl(TableSaveButton));
     fuzz::FailInNextSave(fuzz::SaveFault::None);
     model.fault = fault;
-    MoveFocus(TableSaveButton);
     Save();
     model.fault = fuzz::SaveFault::None;
 }
@@ -1342,6 +1416,9 @@ void PlayClose(tk::Answer answer, fuzz::SaveFault fault) {
     if (HasChanges()) {
         ++model.questions;
         headless::AnswerNextQuestion(answer);
+        if (answer == tk::Answer::Yes && AnyCellUnfit()) {
+            headless::AnswerNextQuestion(tk::Answer::Yes);
+        }
         model.fault = fault;
         closes = answer == tk::Answer::No || (answer == tk::Answer::Yes && Save());
         model.fault = fuzz::SaveFault::None;
@@ -1643,6 +1720,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     model = Model{};
     model.table = ReadTable(file);
     model.loaded = model.table;
+    model.kinds = KindsOf(model.table);
     model.loadedBytes = file;
     model.loadedFile = fuzz::ReadModelFile(model.loadedBytes);
     model.fileBytes = file;

@@ -29,6 +29,10 @@ void ShowLanguageMessage(const LanguageMessage& message, const std::string& deta
     tk::ShowMessage(message.kind, message.caption, text);
 }
 
-tk::Answer AskLanguageQuestion(const LanguageMessage& message) {
-    return tk::AskYesNoCancel(message.caption, ReadLanguageText(message.key, message.fallback));
+tk::Answer AskLanguageQuestion(const LanguageMessage& message, const std::string& detail) {
+    std::string text = ReadLanguageText(message.key, message.fallback);
+    if (!detail.empty()) {
+        text.append("\r\n\r\n").append(detail);
+    }
+    return tk::AskYesNoCancel(message.caption, text);
 }

@@ -58,6 +58,10 @@ inline constexpr LanguageMessage kTableChangesQuestion{
     "34", "Info:", Information,
     "The table has changes that are not saved. Save them now? Yes: save, then go on. No: go on "
     "without them. Cancel: keep editing."};
+inline constexpr LanguageMessage kUnfitCellsQuestion{
+    "92", "Info:", Information,
+    "Some cells hold what their column does not take, and the game may misread the table. Save "
+    "anyway? Yes: save the table as it is. No or Cancel: go to the first of them."};
 inline constexpr LanguageMessage kSettingsChangesQuestion{
     "35", "HELP", Information,
     "Settings were changed and not saved. Save them now? Yes: save, then close. No: close "
@@ -134,5 +138,6 @@ std::string FillMarks(std::string text, std::initializer_list<MessageFill> fills
 void ShowLanguageMessage(const LanguageMessage& message, const std::string& detail = {},
                          std::initializer_list<MessageFill> fills = {});
 
-// Asks the message's text as a question with Yes, No and Cancel.
-tk::Answer AskLanguageQuestion(const LanguageMessage& message);
+// Asks the message's text as a question with Yes, No and Cancel, detail on
+// lines of its own after it when there is any.
+tk::Answer AskLanguageQuestion(const LanguageMessage& message, const std::string& detail = {});

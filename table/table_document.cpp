@@ -109,6 +109,7 @@ void TableDocument::Clear() {
     keys_.clear();
     format_ = {};
     history_.Clear();
+    kinds_.Clear();
     reading_ = {};
 }
 
@@ -233,6 +234,11 @@ void TableDocument::TakeRead(bool atEnd, int rowsBefore, int columnsBefore) {
     FileBytes& buffer = rows_.Bytes();
     // The line a read error cut short is given up with the rest of the file.
     TakeLines(atEnd && !reading_.failed);
+    // The kinds come from the cells as the file holds them: the rows read
+    // now are taken before anything can change them.
+    if (kindsWanted_) {
+        kinds_.Take(rows_, rowsBefore, RowCount());
+    }
     // The rows read so far tell how many the whole file holds.
     if (rowsBefore == 0 && RowCount() > 0 && !atEnd) {
         const std::size_t read = buffer.Size();
@@ -259,6 +265,27 @@ void TableDocument::ReadToEnd() {
 
 void TableDocument::StopReading() {
     reading_.file = 0;
+    if (kindsWanted_ && !kinds_.Decided()) {
+        kinds_.Decide();
+    }
+}
+
+std::vector<Cell> TableDocument::UnfitCells(std::size_t limit) const {
+    std::vector<Cell> unfit;
+    if (!kinds_.Decided()) {
+        return unfit;
+    }
+    for (int row = 0; row < RowCount() && unfit.size() < limit; ++row) {
+        if (!rows_.IsOwn(row)) {
+            continue;
+        }
+        for (int column = 1; column < ColumnCount() && unfit.size() < limit; ++column) {
+            if (!Fits(row, column)) {
+                unfit.push_back({row, column});
+            }
+        }
+    }
+    return unfit;
 }
 
 void TableDocument::TakeLines(bool atEnd) {

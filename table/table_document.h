@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "table/column_kinds.h"
 #include "table/edit_history.h"
 #include "table/row_store.h"
 #include "table/table_encoding.h"
@@ -102,6 +103,18 @@ public:
     std::string_view CellText(int row, int column) const { return rows_.Cell(row, column); }
     bool IsChanged(int row, int column) const { return rows_.SavedText(row, column) != nullptr; }
 
+    // The kind of each column, decided from the cells the file held once it
+    // is read through, when a reading started after SetKindsWanted(true);
+    // otherwise every column is text.
+    void SetKindsWanted(bool wanted) { kindsWanted_ = wanted; }
+    const ColumnKinds& Kinds() const { return kinds_; }
+    // Whether the cell holds what its column takes.
+    bool Fits(int row, int column) const { return kinds_.Fits(column, CellText(row, column)); }
+    // The first cells, row by row, up to limit of them, that hold what their
+    // column does not take. Only rows changed or made since the file was read
+    // can hold one.
+    std::vector<Cell> UnfitCells(std::size_t limit) const;
+
     // Gives the cells their new texts as one step; cells outside the table or
     // whose text stays are no part of it, and a step that changes nothing is
     // none.
@@ -169,6 +182,8 @@ private:
     std::vector<std::string> keys_;
     TableFormat format_;
     EditHistory history_;
+    ColumnKinds kinds_;
+    bool kindsWanted_ = false;
     Reading reading_;
     DocumentObserver* observer_ = nullptr;
 };

@@ -21,12 +21,39 @@ tk::Control Grid() {
     return TableControl(TableRole::TableGrid);
 }
 
+// What a column of numbers holds, as its tips name it; empty for text.
+std::string KindName(int column) {
+    switch (Document().Kinds().Kind(column)) {
+        case table::ColumnKind::Number:
+            return ReadLanguageText("89", "whole numbers");
+        case table::ColumnKind::Decimal:
+            return ReadLanguageText("90", "decimal numbers");
+        case table::ColumnKind::Text:
+            break;
+    }
+    return {};
+}
+
+// A column title's tip: the column's key in the file, and what it holds.
+std::string TitleTip(int column) {
+    const std::string& key = Document().ColumnKeys()[static_cast<std::size_t>(column)];
+    const std::string kind = KindName(column);
+    return kind.empty() ? key : std::string(key).append(" (").append(kind).append(")");
+}
+
+std::string UnfitTip(int column) {
+    return FillMarks(
+        ReadLanguageText("91", "This column holds {kind}; the game may not read this text."),
+        {{"{kind}", KindName(column)}});
+}
+
 // Adds the grid's columns for the document's keys it does not show yet.
 void AddColumns() {
     const auto& keys = Document().ColumnKeys();
     for (auto column = static_cast<std::size_t>(tk::ColumnCount(Grid())); column < keys.size();
          ++column) {
-        tk::AppendColumn(Grid(), KeyToTitle(keys[column]), kColumnWidth, keys[column]);
+        tk::AppendColumn(Grid(), KeyToTitle(keys[column]), kColumnWidth,
+                         TitleTip(static_cast<int>(column)));
     }
 }
 
@@ -62,14 +89,26 @@ public:
     }
     tk::CellMark Mark(int row, int column) const override {
         const int shown = ShownRow(row);
-        return shown >= 0 && Document().IsChanged(shown, column) ? tk::CellMark::Changed
-                                                                 : tk::CellMark::None;
+        if (shown < 0) {
+            return tk::CellMark::None;
+        }
+        if (!Document().Fits(shown, column)) {
+            return tk::CellMark::Unfit;
+        }
+        return Document().IsChanged(shown, column) ? tk::CellMark::Changed : tk::CellMark::None;
     }
     tk::CopyMark CopyMarkOf(int row, int column) const override {
         return row >= 0 && row < GridRowCount() ? CopyMarkAt(row, column) : tk::CopyMark::None;
     }
     std::string CellTip(int row, int column) const override {
-        return row >= 0 && row < GridRowCount() ? CopyTipAt(row, column) : std::string();
+        if (row < 0 || row >= GridRowCount()) {
+            return {};
+        }
+        std::string tip = CopyTipAt(row, column);
+        if (Mark(row, column) == tk::CellMark::Unfit) {
+            tip.insert(0, UnfitTip(column) + (tip.empty() ? "" : "\n"));
+        }
+        return tip;
     }
 
     void CellsChanged(table::CellBlock block) override {
@@ -99,18 +138,26 @@ DocumentView& View() {
     return view;
 }
 
-// Once reading has ended: a read error is kept, for the save to refuse.
-void NoteReadFailure() {
+// Once reading has ended: a read error is kept, for the save to refuse, and
+// the columns' kinds, now known, show in their titles' tips and in the marks
+// of cells edited meanwhile.
+void ReadingEnded() {
     TableWindowState& table = TableWindow();
     if (Document().ReadFailed() && table.tableReadFailure.empty()) {
         table.tableReadFailure = FailureDetail(table.tablePath);
+    }
+    for (int column = 0; column < tk::ColumnCount(Grid()); ++column) {
+        tk::SetColumnTip(Grid(), column, TitleTip(column));
+    }
+    if (Document().HasChanges()) {
+        tk::RowsChanged(Grid());
     }
 }
 
 bool ReadNextPiece() {
     const bool more = Document().ReadMore(kReadPiece);
     if (!more) {
-        NoteReadFailure();
+        ReadingEnded();
     }
     if (!more || ++View().turns % kTurnsPerShowing == 0) {
         ShowRowsRead();
@@ -129,7 +176,7 @@ void ShowDocument() {
     tk::SetGridSource(Grid(), &View());
     tk::RowsChanged(Grid());
     if (Document().ReadThrough()) {
-        NoteReadFailure();
+        ReadingEnded();
     } else {
         tk::RunWhenIdle(kTableWindow, ReadNextPiece);
     }
@@ -138,7 +185,7 @@ void ShowDocument() {
 void ReadWholeTable() {
     if (!Document().ReadThrough()) {
         Document().ReadToEnd();
-        NoteReadFailure();
+        ReadingEnded();
         ShowRowsRead();
     }
 }

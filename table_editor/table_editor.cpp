@@ -323,6 +323,7 @@ void ReadTableFile(std::optional<table::TableEncoding> encoding) {
     table.currentCell = table.blockAnchor = {0, 0};
     table.tableReadFailure.clear();
     Document().SetObserver(nullptr);
+    Document().SetKindsWanted(true);
     Document().StartReading(table.tableFile, kFirstScreenBytes, encoding);
     ShowDocument();
     ShowChangesInTitle();

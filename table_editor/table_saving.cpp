@@ -1,5 +1,6 @@
 #include "table_editor/table_saving.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "state/app_state.h"
 #include "table/table_writing.h"
 #include "table_editor/document_view.h"
+#include "table_editor/grid_cursor.h"
 #include "table_editor/table_window_layout.h"
 #include "table_editor/table_window_state.h"
 #include "text/byte_text.h"
@@ -73,6 +75,40 @@ bool CopyIntoPublishFolder(std::string& target) {
 }
 
 // Whether the game can open the chosen file's publish copy by its name.
+// The cells a question about cells their columns do not take lists.
+constexpr std::size_t kUnfitCellsListed = 5;
+
+// Whether the table may be saved as it is: no cell holds what its column
+// does not take, or the player says to save anyway; otherwise the first such
+// cell becomes the current one.
+bool MaySaveUnfitCells() {
+    const table::TableDocument& document = TableWindow().document;
+    const std::vector<table::Cell> unfit = document.UnfitCells(kUnfitCellsListed + 1);
+    if (unfit.empty()) {
+        return true;
+    }
+    const tk::Control grid = TableControl(TableRole::TableGrid);
+    std::string lines;
+    for (std::size_t i = 0; i < std::min(unfit.size(), kUnfitCellsListed); ++i) {
+        const table::Cell cell = unfit[i];
+        lines.append(lines.empty() ? "" : "\r\n")
+            .append(FillMarks(ReadLanguageText("93", "Row {row}, {column}: {text}"),
+                              {{"{row}", std::to_string(cell.row + 1)},
+                               {"{column}", tk::ColumnTitle(grid, cell.column)},
+                               {"{text}", std::string(document.CellText(cell.row, cell.column))}}));
+    }
+    if (unfit.size() > kUnfitCellsListed) {
+        lines.append("\r\n...");
+    }
+    if (AskLanguageQuestion(messages::kUnfitCellsQuestion, lines) == tk::Answer::Yes) {
+        return true;
+    }
+    if (const tk::Cell first = ToGrid(unfit.front()); first.row >= 0) {
+        SelectBlock(first, first);
+    }
+    return false;
+}
+
 bool PublishedNameFitsGame() {
     const AppState& state = State();
     return FitsGbk(state.openedFolderName) && FitsGbk(state.openedFileName);
@@ -90,6 +126,9 @@ void SaveTable() {
     // A table read only in part would lose its unread rest.
     if (!window.tableReadFailure.empty()) {
         ShowLanguageMessage(messages::kTableNotSaved, window.tableReadFailure);
+        return;
+    }
+    if (!MaySaveUnfitCells()) {
         return;
     }
     std::string failure;

@@ -80,7 +80,21 @@ protected:
         headless::Click(Role(RatingButton));
     }
 
-    void Save() { headless::Click(TableControl(TableSaveButton)); }
+    // Clicks the save button; a table with a cell marked as holding what its
+    // column does not take (a letter among numbers) is saved anyway.
+    void Save() {
+        const tk::Control grid = Grid();
+        bool unfit = false;
+        for (int row = 0; row < tk::RowCount(grid) && !unfit; ++row) {
+            for (int column = 0; column < tk::ColumnCount(grid) && !unfit; ++column) {
+                unfit = tk::IsCellUnfit(grid, row, column);
+            }
+        }
+        if (unfit) {
+            headless::AnswerNextQuestion(tk::Answer::Yes);
+        }
+        headless::Click(TableControl(TableSaveButton));
+    }
 };
 
 TEST_F(GridEditing, KeysMoveTheCurrentCellAndScrollItIntoView) {

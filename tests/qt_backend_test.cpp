@@ -757,6 +757,7 @@ TEST_F(QtBackend, AMillionRowsToTheEndAndBack) {
     std::string table = MillionRows();
     folder.Write("data/genres1.txt", table);
     Start();
+    QString unfitAsked;
     InTable("RatingButton", [&](QWidget* window) {
         auto* grid = window->findChild<QTableView*>("TableGrid");
         const auto index = [grid](int row, int column) {
@@ -780,9 +781,12 @@ TEST_F(QtBackend, AMillionRowsToTheEndAndBack) {
         QTest::keyClicks(grid, "Z");
         QTest::keyClick(window->findChild<QLineEdit*>("CellEditor"), Qt::Key_Return);
         EXPECT_EQ(index(999'999, 35).data().toString(), Utf8("Z"));
+        // A letter in a column of numbers: the save asks, and is told to go on.
+        AnswerNextQuestion(QMessageBox::Yes, unfitAsked);
         AnswerNextMessageBox();
         QTest::mouseClick(window->findChild<QPushButton*>("TableSaveButton"), Qt::LeftButton);
     });
+    EXPECT_TRUE(unfitAsked.contains(Utf8("第 1000000 行"))) << unfitAsked.toStdString();
     ASSERT_EQ(answered_.size(), 1);
     EXPECT_EQ(answered_[0], Utf8("Info:|已保存。"));
     // The last cell, between the row's last two ";".
@@ -868,9 +872,12 @@ TEST_F(QtBackend, KeysMoveTheCurrentCellAndEditIt) {
         EXPECT_EQ(grid->currentIndex(), index(0, 1));
         EXPECT_EQ(table->focusWidget(), grid);
 
+        // Chinese in the column of numbers: the save asks, and is told to go on.
+        AnswerNextQuestion(QMessageBox::Yes, asked);
         AnswerNextMessageBox();
         QTest::mouseClick(table->findChild<QPushButton*>("TableSaveButton"), Qt::LeftButton);
     });
+    EXPECT_FALSE(asked.isEmpty());
     EXPECT_EQ(folder.Read("data/genres1.txt"),
               "name;gameplay;start;\r\nAction;9;1976;\r\nxyz;\xB6\xAF\xD7\xF7;19805;\r\n");
 }

@@ -471,6 +471,8 @@ TEST_F(TableEditor, TheEncodingIsShownChosenAndKept) {
         EXPECT_EQ(tk::Text(T(EncodingButton)), "UTF-16 LE");
         EXPECT_EQ(tk::CellText(T(TableGrid), 0, 0), platform::Utf8ToAnsi("冒险"));
         EditCell(0, 1, korean + "1977");
+        // Not a number in the column of years: saved anyway when asked.
+        headless::AnswerNextQuestion(tk::Answer::Yes);
         headless::Click(T(TableSaveButton));
         EXPECT_EQ(folder.Read("data/genres1.txt"), utf16(u"name;start;\r\n冒险;한1977;\r\n"));
 

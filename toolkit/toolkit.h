@@ -193,7 +193,10 @@ struct CellBlock {
 // Grids: columns with titles over rows of cells, all texts as bytes. Columns
 // and rows are counted from 0. A grid keeps no cell: it asks its source for
 // the row count and for the cells it draws, and is told when they changed.
-enum class CellMark { None, Changed };
+// A cell is changed since the table was loaded or saved, or holds what its
+// column does not take (a letter in a column of numbers), which is drawn
+// apart from every other mark.
+enum class CellMark { None, Changed, Unfit };
 // How a cell stands against an earlier copy the grid's rows are compared
 // with: its text differs, its row is not in the copy, or its row is the
 // copy's alone (shown in place, not part of the table). Drawn apart from the
@@ -232,13 +235,15 @@ void RowsAdded(Control grid);
 int RowCount(Control grid);
 // What the grid shows in a cell, as its source gives it.
 std::string CellText(Control grid, int row, int column);
-bool IsCellMarked(Control grid, int row, int column);
+bool IsCellMarked(Control grid, int row, int column);  // any mark
+bool IsCellUnfit(Control grid, int row, int column);
 CopyMark CellCopyMark(Control grid, int row, int column);
 std::string CellTip(Control grid, int row, int column);
 
 void RemoveAllColumns(Control grid);
 // tip is shown when the pointer rests on the column's title.
 void AppendColumn(Control grid, const std::string& title, int width, const std::string& tip);
+void SetColumnTip(Control grid, int column, const std::string& tip);
 int ColumnCount(Control grid);
 std::string ColumnTitle(Control grid, int column);
 int ColumnWidth(Control grid, int column);

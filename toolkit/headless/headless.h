@@ -74,6 +74,8 @@ struct ShownCells {
     int topRow;
 };
 ShownCells SelectedCells(Control grid);
+// The tip of a column's title.
+std::string ColumnTip(Control grid, int column);
 
 // The clipboard's text as another program would put it there or find it, in
 // UTF-8; while refused, the program cannot use the clipboard.

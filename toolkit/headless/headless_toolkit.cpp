@@ -367,6 +367,13 @@ void AppendColumn(Control grid, const std::string& title, int width, const std::
     }
 }
 
+void SetColumnTip(Control grid, int column, const std::string& tip) {
+    ControlState* state = FindGrid(grid);
+    if (state != nullptr && column >= 0 && column < static_cast<int>(state->columns.size())) {
+        state->columns[static_cast<std::size_t>(column)].tip = tip;
+    }
+}
+
 int ColumnCount(Control grid) {
     const ControlState* state = FindGrid(grid);
     return state ? static_cast<int>(state->columns.size()) : 0;
@@ -412,7 +419,12 @@ std::string CellText(Control grid, int row, int column) {
 
 bool IsCellMarked(Control grid, int row, int column) {
     const ControlState* state = FindGrid(grid);
-    return state && state->source && state->source->Mark(row, column) == CellMark::Changed;
+    return state && state->source && state->source->Mark(row, column) != CellMark::None;
+}
+
+bool IsCellUnfit(Control grid, int row, int column) {
+    const ControlState* state = FindGrid(grid);
+    return state && state->source && state->source->Mark(row, column) == CellMark::Unfit;
 }
 
 CopyMark CellCopyMark(Control grid, int row, int column) {
@@ -718,6 +730,13 @@ void DoubleClick(Control grid, int x, int y) {
 ShownCells SelectedCells(Control grid) {
     const ControlState* state = FindGrid(grid);
     return state ? state->cells : ShownCells{};
+}
+
+std::string ColumnTip(Control grid, int column) {
+    const ControlState* state = FindGrid(grid);
+    return state != nullptr && column >= 0 && column < static_cast<int>(state->columns.size())
+               ? state->columns[static_cast<std::size_t>(column)].tip
+               : std::string();
 }
 
 void PutOnClipboard(const std::string& utf8) {

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QFont>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QItemSelectionModel>
@@ -21,8 +22,9 @@ namespace tk {
 namespace qt {
 namespace {
 
-// The tint of changed cells.
+// The tint of changed cells, and the colours of a cell its column does not take.
 constexpr QRgb kMarkedCell = qRgb(255, 236, 179);
+constexpr QRgb kUnfitCell = qRgb(200, 30, 30);
 
 // The tints and text colours of cells compared with an earlier copy; 0 for
 // the grid's own.
@@ -78,14 +80,30 @@ public:
         if (role == Qt::DisplayRole) {
             return ToQt(source_->CellText(index.row(), index.column()));
         }
+        const auto unfit = [&] {
+            return source_->Mark(index.row(), index.column()) == CellMark::Unfit;
+        };
         if (role == Qt::BackgroundRole) {
-            if (source_->Mark(index.row(), index.column()) == CellMark::Changed) {
-                return QColor(kMarkedCell);
+            switch (source_->Mark(index.row(), index.column())) {
+                case CellMark::Changed:
+                    return QColor(kMarkedCell);
+                case CellMark::Unfit:
+                    return QColor(kUnfitCell);
+                case CellMark::None:
+                    break;
             }
             const QRgb copy = CopyMarkBackground(source_->CopyMarkOf(index.row(), index.column()));
             return copy != 0 ? QVariant(QColor(copy)) : QVariant();
         }
+        if (role == Qt::FontRole && unfit()) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
         if (role == Qt::ForegroundRole) {
+            if (unfit()) {
+                return QColor(Qt::white);
+            }
             const QRgb copy = CopyMarkText(source_->CopyMarkOf(index.row(), index.column()));
             return copy != 0 ? QVariant(QColor(copy)) : QVariant();
         }
@@ -152,8 +170,9 @@ public:
         const int bottom = std::min(rows_ - 1, block.last.row);
         const int right = std::min(ColumnTotal() - 1, block.last.column);
         if (top <= bottom && left <= right) {
-            emit dataChanged(index(top, left), index(bottom, right),
-                             {Qt::DisplayRole, Qt::BackgroundRole});
+            emit dataChanged(
+                index(top, left), index(bottom, right),
+                {Qt::DisplayRole, Qt::BackgroundRole, Qt::ForegroundRole, Qt::FontRole});
         }
     }
 
@@ -161,6 +180,12 @@ public:
         beginResetModel();
         columns_.clear();
         endResetModel();
+    }
+    void SetColumnTip(int column, const std::string& tip) {
+        if (column >= 0 && column < ColumnTotal()) {
+            columns_[static_cast<std::size_t>(column)].tip = tip;
+            emit headerDataChanged(Qt::Horizontal, column, column);
+        }
     }
     void AddColumn(Column column) {
         const int at = ColumnTotal();
@@ -420,7 +445,13 @@ std::string CellText(Control grid, int row, int column) {
 bool IsCellMarked(Control grid, int row, int column) {
     const GridModel* model = Model(GridView(grid));
     return model != nullptr && model->Source() != nullptr &&
-           model->Source()->Mark(row, column) == CellMark::Changed;
+           model->Source()->Mark(row, column) != CellMark::None;
+}
+
+bool IsCellUnfit(Control grid, int row, int column) {
+    const GridModel* model = Model(GridView(grid));
+    return model != nullptr && model->Source() != nullptr &&
+           model->Source()->Mark(row, column) == CellMark::Unfit;
 }
 
 CopyMark CellCopyMark(Control grid, int row, int column) {
@@ -446,6 +477,12 @@ void AppendColumn(Control grid, const std::string& title, int width, const std::
     if (GridModel* model = Model(view)) {
         model->AddColumn({title, tip});
         view->horizontalHeader()->resizeSection(model->ColumnTotal() - 1, width);
+    }
+}
+
+void SetColumnTip(Control grid, int column, const std::string& tip) {
+    if (GridModel* model = Model(GridView(grid))) {
+        model->SetColumnTip(column, tip);
     }
 }
 

@@ -326,10 +326,11 @@ LRESULT DrawCell(const Grid& grid, NMLVCUSTOMDRAW& draw) {
             } else if (grid.source != nullptr && row < grid.rowCount &&
                        !(draw.nmcd.uItemState & CDIS_SELECTED)) {
                 const CopyMark copy = grid.source->CopyMarkOf(row, draw.iSubItem);
-                draw.clrText = CopyMarkText(copy);
-                draw.clrTextBk = grid.source->Mark(row, draw.iSubItem) == CellMark::Changed
-                                     ? win32::kMarkedCell
-                                     : CopyMarkBackground(copy);
+                const CellMark mark = grid.source->Mark(row, draw.iSubItem);
+                draw.clrText = mark == CellMark::Unfit ? RGB(255, 255, 255) : CopyMarkText(copy);
+                draw.clrTextBk = mark == CellMark::Unfit     ? win32::kUnfitCell
+                                 : mark == CellMark::Changed ? win32::kMarkedCell
+                                                             : CopyMarkBackground(copy);
             } else {
                 draw.clrTextBk = CLR_DEFAULT;
             }
@@ -463,7 +464,14 @@ bool IsCellMarked(Control grid, int row, int column) {
     const Grid* state = GridOf(grid);
     return state != nullptr && state->source != nullptr && row >= 0 && row < state->rowCount &&
            column >= 0 && column < static_cast<int>(state->titles.size()) &&
-           state->source->Mark(row, column) == CellMark::Changed;
+           state->source->Mark(row, column) != CellMark::None;
+}
+
+bool IsCellUnfit(Control grid, int row, int column) {
+    const Grid* state = GridOf(grid);
+    return state != nullptr && state->source != nullptr && row >= 0 && row < state->rowCount &&
+           column >= 0 && column < static_cast<int>(state->titles.size()) &&
+           state->source->Mark(row, column) == CellMark::Unfit;
 }
 
 CopyMark CellCopyMark(Control grid, int row, int column) {
@@ -504,6 +512,15 @@ void AppendColumn(Control grid, const std::string& title, int width, const std::
                  reinterpret_cast<LPARAM>(&column));
     state.titles.push_back(title);
     state.tips.push_back(tip);
+}
+
+void SetColumnTip(Control grid, int column, const std::string& tip) {
+    if (Grid* state = GridOf(grid);
+        state != nullptr && column >= 0 && column < static_cast<int>(state->tips.size())) {
+        state->tips[static_cast<std::size_t>(column)] = tip;
+        // The tip shown is taken again when the pointer next moves.
+        state->tipColumn = -1;
+    }
 }
 
 int ColumnCount(Control grid) {

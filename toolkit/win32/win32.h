@@ -12,6 +12,8 @@ namespace tk::win32 {
 
 // The background of a marked cell of a grid.
 constexpr COLORREF kMarkedCell = RGB(255, 236, 179);
+// A cell holding what its column does not take: white on red.
+constexpr COLORREF kUnfitCell = RGB(200, 30, 30);
 
 // The system's handle of a window or control; null when there is none.
 HWND Handle(Control control);
