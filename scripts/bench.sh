@@ -13,3 +13,5 @@ trap 'kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 build/bench/startup_bench "$@"
 build/bench/table_bench "$@"
 BRASK_BENCH_ROWS=1000000 build/bench/table_bench "$@"
+build/bench/comparison_bench "$@"
+build/bench/column_kinds_bench "$@"

@@ -1,5 +1,11 @@
 #include "table/column_kinds.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "text/byte_text.h"
+
 namespace table {
 namespace {
 
@@ -12,6 +18,40 @@ std::string_view WithoutSign(std::string_view text) {
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
+}
+
+// Where the row's first field, its name, ends: after its separator.
+std::size_t AfterName(std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size(); pos += CharLength(text, pos)) {
+        if (text[pos] == ';') {
+            return pos + 1;
+        }
+    }
+    return text.size();
+}
+
+// Whether every byte is a digit or ";", eight bytes a step: then every field
+// is a whole number or empty.
+bool DigitsAndSeparatorsOnly(std::string_view text) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHigh = 0x8080808080808080;
+    std::size_t pos = 0;
+    for (; pos + 8 <= text.size(); pos += 8) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, text.data() + pos, 8);
+        // A byte below "0", or above ";" (those of 0x80 and more included).
+        const std::uint64_t below = (bytes - kOnes * '0') & ~bytes & kHigh;
+        const std::uint64_t above = ((bytes + kOnes * (127 - ';')) | bytes) & kHigh;
+        if ((below | above) != 0) {
+            return false;
+        }
+    }
+    for (; pos < text.size(); ++pos) {
+        if (text[pos] < '0' || text[pos] > ';') {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -47,6 +87,7 @@ bool IsDecimalNumber(std::string_view text) {
 
 void ColumnKinds::Clear() {
     seen_.clear();
+    unfilled_ = 0;
     kinds_.clear();
     decided_ = false;
 }
@@ -54,9 +95,18 @@ void ColumnKinds::Clear() {
 void ColumnKinds::Take(const RowStore& rows, int first, int end) {
     const auto columns = static_cast<std::size_t>(rows.Columns());
     if (seen_.size() < columns) {
+        unfilled_ += columns - std::max<std::size_t>(seen_.size(), 1);
         seen_.resize(columns);
     }
     for (int row = first; row < end; ++row) {
+        // Once every column has had a cell, a row of whole numbers after its
+        // name changes no kind: most rows of a game's table are such rows.
+        if (unfilled_ == 0) {
+            const std::string_view text = rows.Text(row);
+            if (DigitsAndSeparatorsOnly(text.substr(AfterName(text)))) {
+                continue;
+            }
+        }
         const RowCells cells = rows.Cells(row);
         // The first column is text whatever it holds.
         for (int column = 1; column < cells.Count(); ++column) {
@@ -68,7 +118,10 @@ void ColumnKinds::Take(const RowStore& rows, int first, int end) {
             if (text.empty()) {
                 continue;
             }
-            seen.filled = true;
+            if (!seen.filled) {
+                seen.filled = true;
+                --unfilled_;
+            }
             if (IsWholeNumber(text)) {
                 continue;
             }

@@ -45,6 +45,7 @@ private:
         bool filled = false;  // some cell not empty
     };
     std::vector<Seen> seen_;
+    std::size_t unfilled_ = 0;  // columns after the first with no cell filled yet
     std::vector<ColumnKind> kinds_;
     bool decided_ = false;
 };

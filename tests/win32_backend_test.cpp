@@ -1799,6 +1799,16 @@ TEST_F(GridOnWin32, AMillionRowsToTheEndAndBack) {
             PostMessageA(Handle(TableControl(TableSaveButton)), BM_CLICK, 0, 0);
             return true;
         },
+        // A letter in a column of numbers: the save asks first, and is told
+        // to go on.
+        [&] {
+            const HWND question = FindWindowA("#32770", "Info:");
+            if (question == nullptr || !IsWindowVisible(question)) {
+                return false;
+            }
+            PostMessageA(question, WM_COMMAND, IDYES, 0);
+            return true;
+        },
         [&] { return tk::win32::RecordedMessageBoxes().size() > shown; },
         [&] {
             EXPECT_EQ(tk::win32::RecordedMessageBoxes().back().text, ReadLanguageText("4"));

@@ -1,0 +1,106 @@
+// Deciding the kind of every column of a table of 100,000 rows of 36 columns
+// as it opens, beside a plain pass over its file in the same run.
+//   ReadAndCount: reads the file once and counts its ";" and line ends.
+//   CheckEveryCell: with the rows read, looks at every cell as the window
+//   does when a table opens and decides each column's kind; the kinds found
+//   are checked (the name column text, the others whole numbers).
+// Goal: CheckEveryCell within 1 time ReadAndCount.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/goal_reporter.h"
+#include "platform/platform.h"
+#include "table/column_kinds.h"
+#include "table/table_document.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRows = 100000;
+constexpr int kColumns = 36;
+
+fs::path TablePath() {
+    return fs::temp_directory_path() / "brask-column-kinds-bench.txt";
+}
+
+// A name ("动作冒险" and its number), then numbers.
+void WriteTable() {
+    std::FILE* file = std::fopen(TablePath().c_str(), "wb");
+    for (int column = 0; column < kColumns; ++column) {
+        std::fprintf(file, "k%d;", column);
+    }
+    std::fputs("\r\n", file);
+    for (int row = 0; row < kRows; ++row) {
+        std::fprintf(file, "\xB6\xAF\xD7\xF7\xC3\xB0\xCF\xD5%d;", row);
+        for (int column = 1; column < kColumns; ++column) {
+            std::fprintf(file, "%d;", (row * 131 + column * 977) % (column < 20 ? 100000 : 100));
+        }
+        std::fputs("\r\n", file);
+    }
+    std::fclose(file);
+}
+
+void ReadAndCount(benchmark::State& state) {
+    std::vector<char> buffer(1 << 16);
+    for (auto _ : state) {
+        long semicolons = 0;
+        long lines = 0;
+        std::FILE* file = std::fopen(TablePath().c_str(), "rb");
+        std::size_t n;
+        while ((n = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) {
+            for (std::size_t i = 0; i < n; ++i) {
+                semicolons += buffer[i] == ';';
+                lines += buffer[i] == '\n';
+            }
+        }
+        std::fclose(file);
+        benchmark::DoNotOptimize(semicolons);
+        benchmark::DoNotOptimize(lines);
+    }
+}
+
+void CheckEveryCell(benchmark::State& state) {
+    table::TableDocument document;
+    const platform::FileNumber file =
+        platform::OpenForUpdate(platform::ProgramPath(TablePath().string()));
+    document.StartReading(file, std::size_t{1} << 20);
+    document.ReadToEnd();
+    platform::CloseFile(file);
+    table::ColumnKinds kinds;
+    for (auto _ : state) {
+        kinds.Clear();
+        kinds.Take(document.Rows(), 0, document.RowCount());
+        kinds.Decide();
+    }
+    bool right = document.RowCount() == kRows && kinds.Kind(0) == table::ColumnKind::Text;
+    for (int column = 1; column < kColumns; ++column) {
+        right = right && kinds.Kind(column) == table::ColumnKind::Number;
+    }
+    if (!right) {
+        state.SkipWithError("the kinds found are wrong");
+    }
+}
+
+}  // namespace
+
+BENCHMARK(ReadAndCount)->Unit(benchmark::kMillisecond);
+BENCHMARK(CheckEveryCell)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    WriteTable();
+    benchmark::Initialize(&argc, argv);
+    GoalReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto& s = reporter.seconds;
+    if (s.count("ReadAndCount") && s.count("CheckEveryCell")) {
+        ReportGoal("check every cell / pass", s.at("CheckEveryCell") / s.at("ReadAndCount"), 1.0,
+                   false);
+    }
+    fs::remove_all(TablePath());
+    return 0;
+}
