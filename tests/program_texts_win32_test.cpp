@@ -451,7 +451,8 @@ TEST_F(ProgramTexts, TableWindowInEachLanguage) {
             titles.push_back(Text(language, narrow));
         }
         EXPECT_EQ(texts.columns, titles);
-        EXPECT_EQ(texts.tip, table[0][1]);
+        // The column's key, and what it holds: the sample's ratings are numbers.
+        EXPECT_EQ(texts.tip, table[0][1] + L" (" + Text(language, "89") + L")");
         table.erase(table.begin());
         EXPECT_EQ(texts.rows, table);
         std::vector<std::wstring> items;
