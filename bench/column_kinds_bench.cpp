@@ -4,7 +4,10 @@
 //   CheckEveryCell: with the rows read, looks at every cell as the window
 //   does when a table opens and decides each column's kind; the kinds found
 //   are checked (the name column text, the others whole numbers).
-// Goal: CheckEveryCell within 1 time ReadAndCount.
+//   FillColumn, UndoFill: the 100,000 cells of one column given one text as
+//   one step, as a fill of a block does, and that step undone.
+// Goals: CheckEveryCell, FillColumn and UndoFill each within 1 time
+// ReadAndCount.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -64,13 +67,10 @@ void ReadAndCount(benchmark::State& state) {
     }
 }
 
+table::TableDocument& ReadDocument();
+
 void CheckEveryCell(benchmark::State& state) {
-    table::TableDocument document;
-    const platform::FileNumber file =
-        platform::OpenForUpdate(platform::ProgramPath(TablePath().string()));
-    document.StartReading(file, std::size_t{1} << 20);
-    document.ReadToEnd();
-    platform::CloseFile(file);
+    const table::TableDocument& document = ReadDocument();
     table::ColumnKinds kinds;
     for (auto _ : state) {
         kinds.Clear();
@@ -86,10 +86,54 @@ void CheckEveryCell(benchmark::State& state) {
     }
 }
 
+table::TableDocument& ReadDocument() {
+    static table::TableDocument document;
+    if (document.RowCount() == 0) {
+        const platform::FileNumber file =
+            platform::OpenForUpdate(platform::ProgramPath(TablePath().string()));
+        document.StartReading(file, std::size_t{1} << 20);
+        document.ReadToEnd();
+        platform::CloseFile(file);
+    }
+    return document;
+}
+
+std::vector<table::NewText> FillTexts() {
+    std::vector<table::NewText> texts;
+    for (int row = 0; row < kRows; ++row) {
+        texts.push_back({{row, 1}, "5"});
+    }
+    return texts;
+}
+
+void FillColumn(benchmark::State& state) {
+    table::TableDocument& document = ReadDocument();
+    const std::vector<table::NewText> texts = FillTexts();
+    for (auto _ : state) {
+        document.EditCells(texts);
+        state.PauseTiming();
+        document.Undo();
+        state.ResumeTiming();
+    }
+}
+
+void UndoFill(benchmark::State& state) {
+    table::TableDocument& document = ReadDocument();
+    const std::vector<table::NewText> texts = FillTexts();
+    for (auto _ : state) {
+        state.PauseTiming();
+        document.EditCells(texts);
+        state.ResumeTiming();
+        document.Undo();
+    }
+}
+
 }  // namespace
 
 BENCHMARK(ReadAndCount)->Unit(benchmark::kMillisecond);
 BENCHMARK(CheckEveryCell)->Unit(benchmark::kMillisecond);
+BENCHMARK(FillColumn)->Unit(benchmark::kMillisecond);
+BENCHMARK(UndoFill)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     WriteTable();
@@ -97,9 +141,16 @@ int main(int argc, char** argv) {
     GoalReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto& s = reporter.seconds;
-    if (s.count("ReadAndCount") && s.count("CheckEveryCell")) {
-        ReportGoal("check every cell / pass", s.at("CheckEveryCell") / s.at("ReadAndCount"), 1.0,
-                   false);
+    const struct {
+        const char* name;
+        const char* what;
+    } goals[] = {{"CheckEveryCell", "check every cell / pass"},
+                 {"FillColumn", "fill 100,000 cells / pass"},
+                 {"UndoFill", "undo the fill / pass"}};
+    for (const auto& goal : goals) {
+        if (s.count("ReadAndCount") && s.count(goal.name)) {
+            ReportGoal(goal.what, s.at(goal.name) / s.at("ReadAndCount"), 1.0, false);
+        }
     }
     fs::remove_all(TablePath());
     return 0;

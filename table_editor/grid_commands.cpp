@@ -5,6 +5,7 @@
 
 #include "localisation/language_file.h"
 #include "table_editor/backup_comparison.h"
+#include "table_editor/block_fill.h"
 #include "table_editor/cell_clipboard.h"
 #include "table_editor/cell_editor.h"
 #include "table_editor/edit_steps.h"
@@ -99,6 +100,7 @@ constexpr Command kCommands[] = {
     {nullptr, nullptr, {'F', Down}, {}, AllRowsShown, [] { ShowFindBar(false); }},
     {nullptr, nullptr, {'H', Down}, {}, AllRowsShown, [] { ShowFindBar(true); }},
     {nullptr, nullptr, {tk::key::kF2}, {}, Always, EditCurrentCell},
+    {nullptr, nullptr, {'D', Down}, {}, GridHasCells, FillDown},
     {nullptr, nullptr, {tk::key::kF3, Either, Up}, {}, AllRowsShown, FindNext},
     {nullptr, nullptr, {tk::key::kF3, Either, Down}, {}, AllRowsShown, FindPrevious},
 };

@@ -8,6 +8,7 @@
 #include "state/app_state.h"
 #include "table/table_file.h"
 #include "table_editor/backup_comparison.h"
+#include "table_editor/block_fill.h"
 #include "table_editor/cell_editor.h"
 #include "table_editor/document_view.h"
 #include "table_editor/find_bar.h"
@@ -208,7 +209,9 @@ void HandleTableEvent(const tk::Event& event) {
             break;
         case CellEditor:
             if (event.kind == KeyReleased && event.key == tk::key::kEnter) {
-                CommitAndMove(tk::key::kDown, 0);
+                // Ctrl+Enter fills the selected block instead of moving on.
+                (event.modifiers & tk::kControl) ? FillBlockWithEdit()
+                                                 : CommitAndMove(tk::key::kDown, 0);
             } else if (event.kind == KeyPressed && event.key == tk::key::kTab) {
                 CommitAndMove(tk::key::kTab, event.modifiers);
             } else if (event.kind == LostFocus) {

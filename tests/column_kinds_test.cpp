@@ -301,4 +301,60 @@ TEST_F(GuardedColumns, ASaveAsksAboutTheCellsAndDoesAsAnswered) {
     });
 }
 
+// Filling a block: Ctrl+Enter writes the edited text into every cell of the
+// block, Ctrl+D the block's top row downwards (a one-row block takes the row
+// above); each is one step, and a fill that breaks a column is marked.
+TEST_F(GuardedColumns, ABlockIsFilledByCtrlEnterAndCtrlD) {
+    folder.Write("data/genres1.txt",
+                 "name;gameplay;start;\r\nA;1;1976;\r\nB;2;1977;\r\nC;3;1978;\r\nD;4;1979;\r\n");
+    InTable([&] {
+        const auto column = [](int c) {
+            std::vector<std::string> texts;
+            for (int row = 0; row < tk::RowCount(Grid()); ++row) {
+                texts.push_back(tk::CellText(Grid(), row, c));
+            }
+            return texts;
+        };
+        // Rows 1 to 3 of the ratings, "5" typed, Ctrl+Enter.
+        ClickCell(1, 1);
+        ClickCell(3, 1, tk::kShift);
+        headless::Type("5");
+        headless::ReleaseKey(tk::key::kEnter, tk::kControl);
+        EXPECT_EQ(column(1), (std::vector<std::string>{"1", "5", "5", "5"}));
+        EXPECT_EQ(headless::SelectedCells(Grid()).block, (tk::CellBlock{{1, 1}, {3, 1}}));
+        EXPECT_EQ(headless::FocusedControl()->role, TableGrid);
+        headless::PressKey('Z', tk::kControl);  // one step
+        EXPECT_EQ(column(1), (std::vector<std::string>{"1", "2", "3", "4"}));
+
+        // Ctrl+D from the top row of a block of two columns.
+        ClickCell(0, 1);
+        ClickCell(2, 2, tk::kShift);
+        headless::PressKey('D', tk::kControl);
+        EXPECT_EQ(column(1), (std::vector<std::string>{"1", "1", "1", "4"}));
+        EXPECT_EQ(column(2), (std::vector<std::string>{"1976", "1976", "1976", "1979"}));
+        headless::PressKey('Z', tk::kControl);
+        EXPECT_EQ(column(2), (std::vector<std::string>{"1976", "1977", "1978", "1979"}));
+        // A one-row block takes the row above.
+        ClickCell(3, 0);
+        headless::PressKey('D', tk::kControl);
+        EXPECT_EQ(column(0), (std::vector<std::string>{"A", "B", "C", "C"}));
+
+        // A letter filled into the ratings is marked in every cell.
+        ClickCell(0, 1);
+        ClickCell(1, 1, tk::kShift);
+        headless::PressKey(tk::key::kF2);
+        tk::SelectAllText(TableControl(TableRole::CellEditor));
+        headless::Type("x");
+        headless::ReleaseKey(tk::key::kEnter, tk::kControl);
+        EXPECT_TRUE(tk::IsCellUnfit(Grid(), 0, 1));
+        EXPECT_TRUE(tk::IsCellUnfit(Grid(), 1, 1));
+        EXPECT_FALSE(tk::IsCellUnfit(Grid(), 2, 1));
+
+        headless::AnswerNextQuestion(tk::Answer::Yes);
+        headless::Click(TableControl(TableSaveButton));
+        EXPECT_EQ(folder.Read("data/genres1.txt"),
+                  "name;gameplay;start;\r\nA;x;1976;\r\nB;x;1977;\r\nC;3;1978;\r\nC;4;1979;\r\n");
+    });
+}
+
 }  // namespace

@@ -59,10 +59,10 @@ void WhenDialogOpens(std::function<void()> script);
 void Click(Control button);
 void Pick(Control list, int index);
 void Focus(Control control);
-void Type(const std::string& text);            // into the focused edit box, over a whole selection
-void ReleaseKey(int code);                     // in the focused edit box
-void Close(int window);                        // the close command of the window's frame
-void DoubleClick(Control grid, int x, int y);  // x, y in the grid's client area
+void Type(const std::string& text);  // into the focused edit box, over a whole selection
+void ReleaseKey(int code, unsigned modifiers = 0);  // in the focused edit box
+void Close(int window);                             // the close command of the window's frame
+void DoubleClick(Control grid, int x, int y);       // x, y in the grid's client area
 void Maximise(int window);
 void Restore(int window);
 

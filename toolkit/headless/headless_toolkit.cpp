@@ -692,9 +692,10 @@ void Type(const std::string& text) {
     Raise(Sys().focus->window, {EventKind::TextEdited, Sys().focus->role});
 }
 
-void ReleaseKey(int code) {
+void ReleaseKey(int code, unsigned modifiers) {
     if (Sys().focus && IsEditBox(*Sys().focus)) {
-        Raise(Sys().focus->window, {EventKind::KeyReleased, Sys().focus->role, code});
+        Raise(Sys().focus->window,
+              {EventKind::KeyReleased, Sys().focus->role, code, 0, 0, modifiers});
     }
 }
 
