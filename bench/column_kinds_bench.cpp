@@ -51,19 +51,7 @@ void WriteTable() {
 void ReadAndCount(benchmark::State& state) {
     std::vector<char> buffer(1 << 16);
     for (auto _ : state) {
-        long semicolons = 0;
-        long lines = 0;
-        std::FILE* file = std::fopen(TablePath().c_str(), "rb");
-        std::size_t n;
-        while ((n = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) {
-            for (std::size_t i = 0; i < n; ++i) {
-                semicolons += buffer[i] == ';';
-                lines += buffer[i] == '\n';
-            }
-        }
-        std::fclose(file);
-        benchmark::DoNotOptimize(semicolons);
-        benchmark::DoNotOptimize(lines);
+        ReadAndCountFile(TablePath(), buffer);
     }
 }
 

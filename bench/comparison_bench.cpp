@@ -103,21 +103,8 @@ void ReadAndCountBoth(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     std::vector<char> buffer(1 << 16);
     for (auto _ : state) {
-        long semicolons = 0;
-        long lines = 0;
-        for (const fs::path& path : {TablePath(rows), CopyPath(rows)}) {
-            std::FILE* file = std::fopen(path.c_str(), "rb");
-            std::size_t n;
-            while ((n = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) {
-                for (std::size_t i = 0; i < n; ++i) {
-                    semicolons += buffer[i] == ';';
-                    lines += buffer[i] == '\n';
-                }
-            }
-            std::fclose(file);
-        }
-        benchmark::DoNotOptimize(semicolons);
-        benchmark::DoNotOptimize(lines);
+        ReadAndCountFile(TablePath(rows), buffer);
+        ReadAndCountFile(CopyPath(rows), buffer);
     }
 }
 

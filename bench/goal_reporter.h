@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,4 +30,22 @@ inline void ReportGoal(const char* what, double ratio, double goal, bool below) 
     const bool met = below ? ratio < goal : ratio <= goal;
     std::printf("%-48s %8.4f  goal %s %.2f: %s\n", what, ratio, below ? "<" : "<=", goal,
                 met ? "met" : "MISSED");
+}
+
+// The plain pass a goal is measured against: reads the file once and counts
+// its ";" and line ends.
+inline void ReadAndCountFile(const std::filesystem::path& path, std::vector<char>& buffer) {
+    long semicolons = 0;
+    long lines = 0;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::size_t n;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) {
+        for (std::size_t i = 0; i < n; ++i) {
+            semicolons += buffer[i] == ';';
+            lines += buffer[i] == '\n';
+        }
+    }
+    std::fclose(file);
+    benchmark::DoNotOptimize(semicolons);
+    benchmark::DoNotOptimize(lines);
 }

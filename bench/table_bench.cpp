@@ -148,19 +148,7 @@ QWidget* TableWindow() {
 void ReadAndCountPass(benchmark::State& state) {
     std::vector<char> buffer(1 << 16);
     for (auto _ : state) {
-        std::FILE* file = std::fopen(TablePath().c_str(), "rb");
-        long semicolons = 0;
-        long lines = 0;
-        std::size_t n;
-        while ((n = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) {
-            for (std::size_t i = 0; i < n; ++i) {
-                semicolons += buffer[i] == ';';
-                lines += buffer[i] == '\n';
-            }
-        }
-        std::fclose(file);
-        benchmark::DoNotOptimize(semicolons);
-        benchmark::DoNotOptimize(lines);
+        ReadAndCountFile(TablePath(), buffer);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "localisation/language_file.h"
+#include "table_editor/cell_clipboard.h"
 #include "table_editor/document_view.h"
 #include "table_editor/grid_cursor.h"
 #include "table_editor/table_window_layout.h"
@@ -42,10 +43,8 @@ void FillBlockWithEdit() {
     // table cannot hold; a text that reached it anyhow fills nothing.
     const bool breaks = text.find_first_of(";\r\n") != std::string::npos;
     if (breaks || !TableHolds(text)) {
-        ShowLanguageMessage(breaks ? messages::kPasteFieldBreak : messages::kPasteCharacterMissing,
-                            {},
-                            {{"{row}", std::to_string(block.first.row + 1)},
-                             {"{column}", std::to_string(block.first.column + 1)}});
+        ShowPasteRefusal(breaks ? messages::kPasteFieldBreak : messages::kPasteCharacterMissing,
+                         block.first);
         return;
     }
     tk::SetShown(TableControl(CellEditor), false);

@@ -82,12 +82,6 @@ bool ToCodePage(Rows& rows, tk::Cell origin, tk::Cell stop, tk::Cell& found) {
     return true;
 }
 
-void ShowRefusal(const LanguageMessage& message, tk::Cell cell) {
-    ShowLanguageMessage(
-        message, {},
-        {{"{row}", std::to_string(cell.row + 1)}, {"{column}", std::to_string(cell.column + 1)}});
-}
-
 }  // namespace
 
 namespace {
@@ -115,6 +109,12 @@ table::RowStore ShownRowsSnapshot(const tk::CellBlock& block) {
 }
 
 }  // namespace
+
+void ShowPasteRefusal(const LanguageMessage& message, tk::Cell cell) {
+    ShowLanguageMessage(
+        message, {},
+        {{"{row}", std::to_string(cell.row + 1)}, {"{column}", std::to_string(cell.column + 1)}});
+}
 
 void CopyBlock() {
     if (!GridHasCells()) {
@@ -153,11 +153,11 @@ void PasteBlock() {
     FindUnfitCell(rows, origin, broken);
     tk::Cell missing;
     if (!ToCodePage(rows, origin, broken, missing)) {
-        ShowRefusal(messages::kPasteCharacterMissing, missing);
+        ShowPasteRefusal(messages::kPasteCharacterMissing, missing);
         return;
     }
     if (broken.row >= 0) {
-        ShowRefusal(messages::kPasteFieldBreak, broken);
+        ShowPasteRefusal(messages::kPasteFieldBreak, broken);
         return;
     }
     std::vector<table::NewText> texts;
