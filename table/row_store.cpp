@@ -168,16 +168,22 @@ void RowStore::MakeOwn(Row& row) const {
     }
     auto own = std::make_unique<OwnRow>();
     const std::string_view text(bytes_->Data() + row.begin, row.length);
-    std::size_t start = 0;
-    ForEachCharacter(text, ';', 0, [&](std::size_t separator) {
-        own->ends.push_back(static_cast<std::uint32_t>(separator));
-        start = separator + 1;
-        return true;
-    });
+    // The row is usually split already: its old text was just asked for.
+    if (splitRow_ == &row) {
+        own->ends = splitEnds_;
+    } else {
+        own->ends.reserve(row.fields);
+        ForEachCharacter(text, ';', 0, [&](std::size_t separator) {
+            own->ends.push_back(static_cast<std::uint32_t>(separator));
+            return true;
+        });
+        if (own->ends.empty() ? !text.empty() : own->ends.back() + 1 < text.size()) {
+            own->ends.push_back(static_cast<std::uint32_t>(text.size()));
+        }
+    }
     own->text.reserve(text.size() + 1);
     own->text.assign(text);
-    if (start < text.size()) {
-        own->ends.push_back(static_cast<std::uint32_t>(text.size()));
+    if (!own->ends.empty() && own->ends.back() == text.size()) {
         own->text.push_back(';');
     }
     row.own = std::move(own);
@@ -187,9 +193,9 @@ std::string RowStore::Set(int row, int column, std::string_view text) {
     if (row < 0 || row >= Count() || column < 0) {
         return {};
     }
-    splitRow_ = nullptr;
     Row& at = rows_[static_cast<std::size_t>(row)];
     MakeOwn(at);
+    splitRow_ = nullptr;
     OwnRow& own = *at.own;
     while (static_cast<int>(own.ends.size()) <= column) {
         own.ends.push_back(static_cast<std::uint32_t>(own.text.size()));
@@ -232,8 +238,8 @@ void RowStore::SetSavedText(int row, int column, const std::string* saved) {
         if (saved == nullptr) {
             return;
         }
-        splitRow_ = nullptr;
         MakeOwn(at);
+        splitRow_ = nullptr;
     }
     SavedTexts& texts = at.own->saved;
     const auto found = std::find_if(texts.begin(), texts.end(),

@@ -362,16 +362,21 @@ void TableDocument::TakeLine(std::size_t begin, std::size_t end, bool lineEndFol
 
 void TableDocument::EditCells(std::span<const NewText> texts) {
     // A cell named twice gets the later text: one edit, whose text before is
-    // the cell's text before the step.
+    // the cell's text before the step. Cells given in order, as a block's
+    // are, cannot be named twice.
+    const bool inOrder =
+        std::adjacent_find(texts.begin(), texts.end(), [](const NewText& a, const NewText& b) {
+            return Key(a.cell) >= Key(b.cell);
+        }) == texts.end();
     std::unordered_map<std::uint64_t, std::size_t> last;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
+    for (std::size_t i = 0; !inOrder && i < texts.size(); ++i) {
         last[Key(texts[i].cell)] = i;
     }
     std::vector<CellEdit> edits;
     edits.reserve(texts.size());
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const NewText& text = texts[i];
-        if (last.size() < texts.size() && last[Key(text.cell)] != i) {
+        if (!inOrder && last.size() < texts.size() && last[Key(text.cell)] != i) {
             continue;
         }
         const Cell cell = text.cell;
