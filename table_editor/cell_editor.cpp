@@ -15,15 +15,11 @@ tk::Control Role(int role) {
 void ShowEditor(const std::string& text) {
     const tk::Cell hit = TableWindow().editedCell;
     const tk::Control grid = Role(TableGrid);
-    const tk::Point row = tk::RowPosition(grid, hit.row);
+    const tk::Rect cell = tk::CellPlace(grid, hit);
     const tk::Rect gridPlace = tk::Place(grid);
-    int left = gridPlace.left + row.x;
-    for (int c = 0; c < hit.column; ++c) {
-        left += tk::ColumnWidth(grid, c);
-    }
     const tk::Rect editor = tk::Place(Role(CellEditor));
-    tk::SetPlace(Role(CellEditor), {left, gridPlace.top + row.y + 1,
-                                    tk::ColumnWidth(grid, hit.column), editor.height});
+    tk::SetPlace(Role(CellEditor), {gridPlace.left + cell.left, gridPlace.top + cell.top + 1,
+                                    cell.width, editor.height});
     tk::SetText(Role(CellEditor), text);
     tk::SetShown(Role(CellEditor), true);
     tk::SuspendDrawing(grid);

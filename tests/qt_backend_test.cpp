@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -1083,6 +1084,122 @@ TEST_F(QtBackend, FindBarRowKeysAndColumnsFittedToTheirText) {
     EXPECT_EQ(folder.Read("data/genres1.txt"),
               "name;gameplay;start;\r\n\xB6\xAF\xD7\xF7;9;1976;\r\nSport;7;1980;\r\n"
               "A genre with a long name;5;1990;x;\r\nA genre with a long name;5;1990;x;\r\n");
+}
+
+// Blocks filled with Ctrl+Enter and Ctrl+D, a letter in a column of numbers
+// drawn white on red, and the name column staying at the left while the grid
+// scrolls right: drawn there, edited there and fitted there.
+TEST_F(QtBackend, FilledBlocksUnfitCellsAndTheFrozenNameColumn) {
+    std::string file = "name";
+    for (int c = 1; c < 24; ++c) {
+        file.append(";k").append(std::to_string(c));
+    }
+    file += ";\r\n";
+    for (const char* name : {"Action", "Sport", "A genre with a long name"}) {
+        file += name;
+        for (int c = 1; c < 24; ++c) {
+            file.append(";").append(std::to_string(c * 10 + static_cast<int>(file.size() % 7)));
+        }
+        file += ";\r\n";
+    }
+    folder.Write("data/genres1.txt", file);
+    Start();
+    std::vector<std::vector<QString>> filled;
+    QString asked;
+    InTable("RatingButton", [&](QWidget* table) {
+        auto* grid = table->findChild<QTableView*>("TableGrid");
+        auto* frozen = grid->findChild<QTableView*>("FrozenColumn");
+        auto* editor = table->findChild<QLineEdit*>("CellEditor");
+        const Cells cells{grid};
+        ASSERT_NE(frozen, nullptr);
+        Activate(table);
+        const QString third = cells.text(2, 1);
+
+        // "5" typed over a block of two rows and two columns, Ctrl+Enter.
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cells.centre(0, 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, cells.centre(1, 2));
+        QTest::keyClicks(grid, "5");
+        ASSERT_TRUE(editor->isVisible());
+        QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_TRUE(grid->hasFocus());
+        for (const auto& [row, column] : {std::pair{0, 1}, {0, 2}, {1, 1}, {1, 2}}) {
+            EXPECT_EQ(cells.text(row, column), "5") << row << "," << column;
+        }
+        EXPECT_EQ(cells.text(2, 1), third);
+        // Ctrl+D fills the top row downwards; Ctrl+Z takes the fill back whole.
+        const QString top = cells.text(0, 3);
+        const QString below = cells.text(1, 3);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cells.centre(0, 3));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, cells.centre(2, 3));
+        QTest::keyClick(grid, Qt::Key_D, Qt::ControlModifier);
+        EXPECT_EQ(cells.text(1, 3), top);
+        EXPECT_EQ(cells.text(2, 3), top);
+        QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(cells.text(1, 3), below);
+
+        // A letter typed into the column of numbers: white on red.
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cells.centre(2, 1));
+        QTest::keyClicks(grid, "x");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cells.centre(0, 4));
+        const QRect unfit = grid->visualRect(cells.index(2, 1));
+        EXPECT_EQ(grid->viewport()->grab(unfit).toImage().pixelColor(unfit.width() - 4, 3),
+                  QColor(200, 30, 30));
+        EXPECT_FALSE(cells.index(2, 1).data(Qt::ToolTipRole).toString().isEmpty());
+
+        // End goes to the last column: the grid scrolls right, and the names
+        // are drawn where they were, while what lies right of them moved.
+        const int nameWidth = grid->columnWidth(0);
+        const QPoint rows = grid->viewport()->geometry().topLeft();
+        const QRect names(rows, QSize(nameWidth - 2, grid->rowHeight(0) * 3));
+        const QRect beside(rows + QPoint(nameWidth + 2, 0), QSize(200, grid->rowHeight(0) * 3));
+        const QImage before = grid->grab().toImage();
+        QTest::keyClick(grid, Qt::Key_End);
+        ASSERT_EQ(grid->currentIndex(), cells.index(0, 23));
+        ASSERT_GT(grid->horizontalScrollBar()->value(), nameWidth);
+        const QImage after = grid->grab().toImage();
+        EXPECT_EQ(after.copy(names), before.copy(names));
+        EXPECT_NE(after.copy(beside), before.copy(beside));
+        EXPECT_GT(grid->columnViewportPosition(23), nameWidth - 1);
+
+        // A double-click on a name there edits it in place; the grid stays
+        // scrolled.
+        const int scrolled = grid->horizontalScrollBar()->value();
+        const QPoint name = frozen->visualRect(cells.index(1, 0)).center();
+        QTest::mouseDClick(frozen->viewport(), Qt::LeftButton, {}, name);
+        ASSERT_TRUE(editor->isVisible());
+        const QPoint nameOnWindow = frozen->viewport()->mapTo(table, QPoint(0, name.y()));
+        EXPECT_NEAR(editor->geometry().left(), nameOnWindow.x(), 2);
+        EXPECT_NEAR(editor->geometry().center().y(), nameOnWindow.y(), 3);
+        QTest::keyClicks(editor, "Team");
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_EQ(cells.text(1, 0), "Team");
+        EXPECT_EQ(grid->currentIndex(), cells.index(2, 0));  // Enter goes down
+        EXPECT_EQ(grid->horizontalScrollBar()->value(), scrolled);
+        // Right goes on to the first column behind the names, shown beside them.
+        QTest::keyClick(grid, Qt::Key_Right);
+        EXPECT_EQ(grid->currentIndex(), cells.index(2, 1));
+        EXPECT_EQ(grid->columnViewportPosition(1), nameWidth);
+        QTest::keyClick(grid, Qt::Key_End);
+
+        // The names' divider, double-clicked while scrolled, fits their column.
+        QHeaderView* titles = frozen->horizontalHeader();
+        QTest::mouseDClick(titles->viewport(), Qt::LeftButton, {},
+                           QPoint(titles->sectionSize(0) - 1, titles->height() / 2));
+        const int widest = grid->fontMetrics().horizontalAdvance(cells.text(2, 0));
+        EXPECT_GE(grid->columnWidth(0), widest);
+        EXPECT_EQ(frozen->width(), grid->columnWidth(0));
+
+        AnswerNextQuestion(QMessageBox::Yes, asked);
+        AnswerNextMessageBox();
+        QTest::mouseClick(table->findChild<QPushButton*>("TableSaveButton"), Qt::LeftButton);
+    });
+    EXPECT_FALSE(asked.isEmpty());
+    const std::string saved = folder.Read("data/genres1.txt");
+    EXPECT_NE(saved.find("\r\nAction;5;5;"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\r\nTeam;5;5;"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\r\nA genre with a long name;x;"), std::string::npos) << saved;
 }
 
 TEST_F(QtBackend, OpenDialogChoosesATableAndItsFolder) {

@@ -260,6 +260,9 @@ struct Point {
 };
 // The top-left corner of a row in the grid's client area.
 Point RowPosition(Control grid, int row);
+// Where a cell is seen in the grid's client area. The first column, the
+// rows' names, stays in view at the left while the grid scrolls sideways.
+Rect CellPlace(Control grid, Cell cell);
 // The current cell is drawn with a focus frame inside its row and scrolled
 // into view. A block of more than one cell is drawn as selected cells;
 // otherwise the current cell's row is drawn selected.

@@ -464,6 +464,19 @@ Point RowPosition(Control grid, int row) {
     return {0, headless::kHeaderHeight + row * headless::kRowHeight};
 }
 
+Rect CellPlace(Control grid, Cell cell) {
+    const ControlState* state = FindGrid(grid);
+    if (state == nullptr) {
+        return {0, 0, 0, 0};
+    }
+    int left = 0;
+    for (int c = 0; c < cell.column && c < static_cast<int>(state->columns.size()); ++c) {
+        left += state->columns[static_cast<std::size_t>(c)].width;
+    }
+    return {left, RowPosition(grid, cell.row).y, ColumnWidth(grid, cell.column),
+            headless::kRowHeight};
+}
+
 void SelectCells(Control grid, Cell current, CellBlock block) {
     ControlState* state = FindGrid(grid);
     if (state == nullptr) {

@@ -11,6 +11,9 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <algorithm>
 #include <vector>
@@ -214,6 +217,70 @@ QPoint ViewportOffset(const QTableView* view) {
     return view->viewport()->geometry().topLeft() - view->contentsRect().topLeft();
 }
 
+// The first column, the rows' names, drawn again by a view of its own that
+// lies over the grid's left edge and stays there while the grid scrolls
+// sideways. It shares the grid's rows, selection and vertical scrolling, and
+// never takes the focus.
+QTableView* FrozenColumn(const QTableView* view) {
+    return view ? view->findChild<QTableView*>("FrozenColumn", Qt::FindDirectChildrenOnly)
+                : nullptr;
+}
+
+// How wide the frozen column is on screen, 0 when there is none.
+int FrozenWidth(const QTableView* view) {
+    const QTableView* frozen = FrozenColumn(view);
+    return frozen != nullptr && !frozen->isHidden() ? view->horizontalHeader()->sectionSize(0) : 0;
+}
+
+// Lays the frozen column over the grid's first column, from the top of the
+// column titles to the bottom of the rows, and shows only that column in it.
+void PlaceFrozenColumn(QTableView* view) {
+    QTableView* frozen = FrozenColumn(view);
+    if (frozen == nullptr) {
+        return;
+    }
+    const int columns = view->model()->columnCount();
+    for (int column = 1; column < columns; ++column) {
+        frozen->setColumnHidden(column, true);
+    }
+    frozen->setVisible(columns > 0);
+    if (columns == 0) {
+        return;
+    }
+    const QHeaderView* titles = view->horizontalHeader();
+    frozen->verticalHeader()->setDefaultSectionSize(view->verticalHeader()->defaultSectionSize());
+    frozen->horizontalHeader()->setFixedHeight(titles->height());
+    frozen->horizontalHeader()->resizeSection(0, titles->sectionSize(0));
+    frozen->setGeometry(view->viewport()->x(), titles->y(), titles->sectionSize(0),
+                        view->viewport()->height() + titles->height());
+}
+
+// The current cell's frame in the frozen column, drawn while the grid has the
+// keyboard focus, as the grid draws it in its other columns.
+class FrozenCellDelegate : public QStyledItemDelegate {
+public:
+    FrozenCellDelegate(QTableView* grid, QObject* parent)
+        : QStyledItemDelegate(parent), grid_(grid) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem cell = option;
+        if (grid_->hasFocus() && index == grid_->currentIndex()) {
+            cell.state |= QStyle::State_HasFocus;
+        }
+        QStyledItemDelegate::paint(painter, cell, index);
+        // A darker edge tells the frozen column from the columns scrolling
+        // under it.
+        painter->save();
+        painter->setPen(grid_->palette().color(QPalette::Dark));
+        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+        painter->restore();
+    }
+
+private:
+    QTableView* grid_;
+};
+
 // Set while the selection is drawn without the keyboard focus too.
 const char* const kKeepSelectionProperty = "braskKeepSelection";
 
@@ -229,6 +296,9 @@ void ShowSelection(QTableView* view, bool shown) {
                          shown ? standard.color(group, QPalette::HighlightedText) : Qt::black);
     }
     view->setPalette(palette);
+    if (QTableView* frozen = FrozenColumn(view)) {
+        frozen->setPalette(palette);
+    }
 }
 
 // The grid's keys, typing and mouse, all raised for the program, which moves
@@ -242,12 +312,21 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        return watched == view_ ? ViewEvent(event) : ViewportEvent(event);
+        if (watched == view_) {
+            return ViewEvent(event);
+        }
+        if (event->type() == QEvent::Resize && watched == view_->viewport()) {
+            PlaceFrozenColumn(view_);
+        }
+        source_ = static_cast<QWidget*>(watched);
+        return ViewportEvent(event);
     }
 
 private:
+    // A point of the viewport the event came to (the grid's or the frozen
+    // column's), in the grid's client area.
     void RaiseAt(EventKind kind, QPoint viewportPoint, unsigned modifiers = 0) {
-        const QPoint point = viewportPoint + ViewportOffset(view_);
+        const QPoint point = source_->mapTo(view_, viewportPoint) - view_->contentsRect().topLeft();
         Raise(window_, {kind, role_, 0, point.x(), point.y(), modifiers});
     }
 
@@ -354,8 +433,68 @@ private:
     int window_;
     int role_;
     QTableView* view_;
-    bool dragging_ = false;  // the left button went down in the grid and is held
+    QWidget* source_ = nullptr;  // the viewport of the event being handled
+    bool dragging_ = false;      // the left button went down in the grid and is held
 };
+
+// Makes the frozen column over the grid's left edge and keeps it in step
+// with the grid: its rows, scrolling, the first column's width both ways
+// (a drag or a double-click on the divider of either title), and its place.
+void AddFrozenColumn(QTableView* view, GridEvents* events) {
+    auto* frozen = new QTableView(view);
+    frozen->setObjectName("FrozenColumn");
+    frozen->setModel(view->model());
+    QItemSelectionModel* own = frozen->selectionModel();
+    frozen->setSelectionModel(view->selectionModel());
+    delete own;
+    frozen->setItemDelegate(new FrozenCellDelegate(view, frozen));
+    frozen->setFocusPolicy(Qt::NoFocus);
+    frozen->setFrameStyle(QFrame::NoFrame);
+    frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen->setSelectionBehavior(QAbstractItemView::SelectRows);
+    frozen->setSelectionMode(QAbstractItemView::SingleSelection);
+    frozen->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    frozen->setAutoScroll(false);
+    frozen->setShowGrid(true);
+    frozen->setWordWrap(false);
+    frozen->setTabKeyNavigation(false);
+    QHeaderView* header = frozen->horizontalHeader();
+    const QHeaderView* titles = view->horizontalHeader();
+    header->setSectionsClickable(false);
+    header->setHighlightSections(false);
+    header->setStretchLastSection(false);
+    header->setDefaultAlignment(titles->defaultAlignment());
+    header->setTextElideMode(titles->textElideMode());
+    header->setMinimumSectionSize(0);
+    header->setResizeContentsPrecision(titles->resizeContentsPrecision());
+    QHeaderView* rows = frozen->verticalHeader();
+    rows->hide();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(view->verticalHeader()->defaultSectionSize());
+    rows->setMinimumSectionSize(1);
+    frozen->viewport()->installEventFilter(events);
+    QObject::connect(frozen->verticalScrollBar(), &QScrollBar::valueChanged,
+                     view->verticalScrollBar(), &QScrollBar::setValue);
+    QObject::connect(view->verticalScrollBar(), &QScrollBar::valueChanged,
+                     frozen->verticalScrollBar(), &QScrollBar::setValue);
+    QObject::connect(header, &QHeaderView::sectionResized, view, [view](int column, int, int size) {
+        if (column == 0) {
+            view->horizontalHeader()->resizeSection(0, size);
+        }
+    });
+    QObject::connect(titles, &QHeaderView::sectionResized, view, [view](int column) {
+        if (column == 0) {
+            PlaceFrozenColumn(view);
+        }
+    });
+    QAbstractItemModel* model = view->model();
+    QObject::connect(model, &QAbstractItemModel::columnsInserted, view,
+                     [view] { PlaceFrozenColumn(view); });
+    QObject::connect(model, &QAbstractItemModel::modelReset, view,
+                     [view] { PlaceFrozenColumn(view); });
+    frozen->hide();
+}
 
 }  // namespace
 
@@ -398,6 +537,7 @@ QTableView* MakeGrid(int window, const ControlLayout& layout, QWidget* parent) {
     auto* events = new GridEvents(window, layout.role, view);
     view->installEventFilter(events);
     view->viewport()->installEventFilter(events);
+    AddFrozenColumn(view, events);
     return view;
 }
 
@@ -518,7 +658,7 @@ GridHit HitTest(Control grid, int x, int y) {
         return {-1, -1};
     }
     const int row = view->rowAt(point.y());
-    const int column = view->columnAt(point.x());
+    const int column = point.x() < FrozenWidth(view) ? 0 : view->columnAt(point.x());
     return {column < 0 ? -1 : row, column};
 }
 
@@ -532,6 +672,18 @@ Point RowPosition(Control grid, int row) {
             offset.y() + view->rowViewportPosition(row)};
 }
 
+Rect CellPlace(Control grid, Cell cell) {
+    QTableView* view = GridView(grid);
+    if (view == nullptr) {
+        return {0, 0, 0, 0};
+    }
+    const QPoint offset = ViewportOffset(view);
+    const int left =
+        cell.column == 0 && FrozenWidth(view) > 0 ? 0 : view->columnViewportPosition(cell.column);
+    return {offset.x() + left, offset.y() + view->rowViewportPosition(cell.row),
+            view->columnWidth(cell.column), view->rowHeight(cell.row)};
+}
+
 void SelectCells(Control grid, Cell current, CellBlock block) {
     QTableView* view = GridView(grid);
     GridModel* model = Model(view);
@@ -542,6 +694,11 @@ void SelectCells(Control grid, Cell current, CellBlock block) {
     if (!at.isValid()) {
         return;
     }
+    // The frozen column is always in view: a cell of it scrolls the rows
+    // only, and a cell of another column is scrolled out from under it. The
+    // view scrolls to its current cell as soon as that is set.
+    QScrollBar* sideways = view->horizontalScrollBar();
+    const int scrolled = sideways->value();
     QItemSelectionModel* selection = view->selectionModel();
     if (block.first == block.last) {
         selection->select(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -552,6 +709,13 @@ void SelectCells(Control grid, Cell current, CellBlock block) {
     }
     selection->setCurrentIndex(at, QItemSelectionModel::NoUpdate);
     view->scrollTo(at);
+    const int frozen = FrozenWidth(view);
+    if (frozen > 0 && current.column == 0) {
+        sideways->setValue(scrolled);
+    } else if (frozen > 0 && view->columnViewportPosition(current.column) < frozen) {
+        sideways->setValue(sideways->value() + view->columnViewportPosition(current.column) -
+                           frozen);
+    }
 }
 
 void KeepSelectionShown(Control grid, bool kept) {
