@@ -1826,6 +1826,225 @@ TEST_F(GridOnWin32, AMillionRowsToTheEndAndBack) {
     EXPECT_TRUE(folder.Read("data/genres1.txt") == table) << "the file as saved";
 }
 
+// Blocks filled with Ctrl+Enter and Ctrl+D, a letter in a column of numbers
+// drawn white on red, and the name column staying at the left while the grid
+// scrolls right: drawn there as it was, clicked, edited and fitted there.
+TEST_F(GridOnWin32, FilledBlocksUnfitCellsAndTheFrozenNameColumn) {
+    using namespace TableRole;
+    std::string table = "name";
+    for (int c = 1; c < 24; ++c) {
+        table.append(";k").append(std::to_string(c));
+    }
+    table += ";\r\n";
+    for (const char* name : {"Action", "Sport", "A genre with a long name"}) {
+        table += name;
+        for (int c = 1; c < 24; ++c) {
+            table.append(";").append(std::to_string(c * 10 + static_cast<int>(table.size() % 7)));
+        }
+        table += ";\r\n";
+    }
+    folder.Write("data/genres1.txt", table);
+    const auto header = [] {
+        return reinterpret_cast<HWND>(SendMessageA(Grid(), LVM_GETHEADER, 0, 0));
+    };
+    const auto nameWidth = [] {
+        return static_cast<int>(SendMessageA(Grid(), LVM_GETCOLUMNWIDTH, 0, 0));
+    };
+    // The pixels of the names' cells, inside their lines, as drawn now.
+    const auto names = [&] {
+        RedrawWindow(Grid(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        std::vector<COLORREF> pixels;
+        const HDC dc = GetDC(Grid());
+        for (int row = 0; row < 3; ++row) {
+            const RECT cell = CellRect(row, 1);
+            for (int y = cell.top + 1; y < cell.bottom - 2; ++y) {
+                for (int x = 1; x < nameWidth() - 3; ++x) {
+                    pixels.push_back(GetPixel(dc, x, y));
+                }
+            }
+        }
+        ReleaseDC(Grid(), dc);
+        return pixels;
+    };
+    const auto shiftClick = [](int row, int column) {
+        Hold({VK_SHIFT}, true);
+        const POINT point = CellCentre(row, column);
+        PostMessageA(Grid(), WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(point.x, point.y));
+        PostMessageA(Grid(), WM_LBUTTONUP, MK_SHIFT, MAKELPARAM(point.x, point.y));
+    };
+    std::vector<COLORREF> before;
+    std::string top, below;
+    int scrolled = 0;
+    int fitted = 0;
+    Script script(InGenresTable({
+        // "5" typed over a block of two rows and two columns, Ctrl+Enter.
+        [&] {
+            ClickCell(0, 1);
+            return true;
+        },
+        [&] { return SelectedRow() == 0 && GetFocus() == Grid(); },
+        [&] {
+            shiftClick(1, 2);
+            return true;
+        },
+        [&] {
+            return TableWindow().currentCell == tk::Cell{1, 2};
+        },
+        [&] {
+            Hold({VK_SHIFT}, false);
+            PostMessageA(Grid(), WM_CHAR, '5', 0);
+            return true;
+        },
+        [&] { return IsWindowVisible(Editor()); },
+        [&] {
+            Hold({VK_CONTROL}, true);
+            Key(Editor(), VK_RETURN);
+            return true;
+        },
+        [&] { return !IsWindowVisible(Editor()); },
+        [&] {
+            for (const auto& [row, column] : {std::pair{0, 1}, {0, 2}, {1, 1}, {1, 2}}) {
+                EXPECT_EQ(Cell(row, column), "5") << row << "," << column;
+            }
+            EXPECT_NE(Cell(2, 1), "5");
+            EXPECT_EQ(GetFocus(), Grid());
+            // Ctrl+D fills the top row downwards.
+            Hold({VK_CONTROL}, false);
+            top = Cell(0, 3);
+            below = Cell(1, 3);
+            ClickCell(0, 3);
+            shiftClick(2, 3);
+            return true;
+        },
+        [&] {
+            return TableWindow().currentCell == tk::Cell{2, 3};
+        },
+        [&] {
+            Hold({VK_SHIFT}, false);
+            Hold({VK_CONTROL}, true);
+            Key(Grid(), 'D');
+            return true;
+        },
+        [&] { return Cell(2, 3) == top; },
+        [&] {
+            EXPECT_EQ(Cell(1, 3), top);
+            Key(Grid(), 'Z');  // the fill undone in one step
+            return true;
+        },
+        [&] { return Cell(1, 3) == below; },
+        // A letter typed into the column of numbers: white on red.
+        [&] {
+            Hold({VK_CONTROL}, false);
+            ClickCell(2, 1);
+            PostMessageA(Grid(), WM_CHAR, 'x', 0);
+            return true;
+        },
+        [&] { return IsWindowVisible(Editor()); },
+        [&] {
+            Key(Editor(), VK_RETURN);
+            return true;
+        },
+        [&] { return !IsWindowVisible(Editor()) && GetFocus() == Grid(); },
+        [&] {
+            ClickCell(0, 4);
+            return true;
+        },
+        [&] {
+            return TableWindow().currentCell == tk::Cell{0, 4};
+        },
+        [&] {
+            EXPECT_EQ(Drawn(2, 1), RGB(200, 30, 30));
+            EXPECT_EQ(Drawn(1, 1), tk::win32::kMarkedCell);
+            // End goes to the last column: the grid scrolls right, and the
+            // names are drawn where they were, as they were.
+            EXPECT_EQ(GetScrollPos(Grid(), SB_HORZ), 0);
+            before = names();
+            Key(Grid(), VK_END);
+            return true;
+        },
+        [&] {
+            return TableWindow().currentCell == tk::Cell{0, 23};
+        },
+        [&] {
+            scrolled = GetScrollPos(Grid(), SB_HORZ);
+            EXPECT_GT(scrolled, nameWidth());
+            EXPECT_GE(CellRect(0, 23).left, nameWidth());
+            EXPECT_EQ(names(), before);
+            // A double-click on a name there edits it in place.
+            const LPARAM name = MAKELPARAM(nameWidth() / 2, CellCentre(1, 1).y);
+            PostMessageA(Grid(), WM_LBUTTONDOWN, MK_LBUTTON, name);
+            PostMessageA(Grid(), WM_LBUTTONUP, 0, name);
+            PostMessageA(Grid(), WM_LBUTTONDBLCLK, MK_LBUTTON, name);
+            PostMessageA(Grid(), WM_LBUTTONUP, 0, name);
+            return true;
+        },
+        [&] { return IsWindowVisible(Editor()); },
+        [&] {
+            EXPECT_EQ(TableWindow().currentCell, (tk::Cell{1, 0}));
+            RECT editor{};
+            GetWindowRect(Editor(), &editor);
+            POINT edge{0, CellCentre(1, 1).y};
+            ClientToScreen(Grid(), &edge);
+            EXPECT_NEAR(editor.left, edge.x, 3);
+            EXPECT_NEAR((editor.top + editor.bottom) / 2, edge.y, 3);
+            SendMessageA(Editor(), EM_SETSEL, 0, -1);
+            for (const char c : std::string("Team")) {
+                PostMessageA(Editor(), WM_CHAR, static_cast<unsigned char>(c), 0);
+            }
+            Key(Editor(), VK_RETURN);
+            return true;
+        },
+        [&] { return Cell(1, 0) == "Team"; },
+        [&] {
+            EXPECT_EQ(GetScrollPos(Grid(), SB_HORZ), scrolled);
+            // A double-click on the names' divider, where it is drawn.
+            POINT edge{0, 0};
+            MapWindowPoints(Grid(), header(), &edge, 1);
+            RECT titles{};
+            GetClientRect(header(), &titles);
+            const LPARAM at = MAKELPARAM(edge.x + nameWidth() - 1, titles.bottom / 2);
+            PostMessageA(header(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+            PostMessageA(header(), WM_LBUTTONUP, 0, at);
+            PostMessageA(header(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+            PostMessageA(header(), WM_LBUTTONUP, 0, at);
+            return true;
+        },
+        [&] {
+            fitted = nameWidth();
+            return fitted != 70;
+        },
+        [&] {
+            const int text = static_cast<int>(
+                SendMessageA(Grid(), LVM_GETSTRINGWIDTHA, 0,
+                             reinterpret_cast<LPARAM>("A genre with a long name")));
+            EXPECT_GE(fitted, text);
+            EXPECT_EQ(SendMessageA(Grid(), LVM_GETCOLUMNWIDTH, 1, 0), 70);
+            PostMessageA(Handle(TableControl(TableSaveButton)), BM_CLICK, 0, 0);
+            return true;
+        },
+        [&] {
+            const HWND question = FindWindowA("#32770", "Info:");
+            if (question == nullptr || !IsWindowVisible(question)) {
+                return false;
+            }
+            PostMessageA(question, WM_COMMAND, IDYES, 0);
+            return true;
+        },
+        [&] { return !Document().HasChanges(); },
+        [&] {
+            PostMessageA(Table(), WM_CLOSE, 0, 0);
+            return true;
+        },
+    }));
+    EXPECT_EQ(RunProgram(folder.ProgramFile()), 0);
+    EXPECT_TRUE(Script::Done());
+    Hold({VK_CONTROL, VK_SHIFT}, false);
+    const std::string saved = folder.Read("data/genres1.txt");
+    EXPECT_NE(saved.find("\r\nAction;5;5;"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\r\nTeam;5;5;"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\r\nA genre with a long name;x;"), std::string::npos) << saved;
+}
+
 // The rows read while the window waits for the player are all shown once the
 // reading has ended, with no key or click asking for them: the grid counts
 // them, its scroll bar reaches the last, and those that came into view (the

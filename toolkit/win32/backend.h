@@ -37,6 +37,7 @@ struct Grid {
     bool dragging = false;                // the left button went down in the grid and is held
     bool selectionKept = false;           // the selection is drawn without the focus too
     wchar_t highSurrogate = 0;            // the first half of a character typed in two messages
+    bool frozenTitleHeld = false;         // the left button went down on the frozen column's title
 };
 
 struct Win32Control {

@@ -57,9 +57,118 @@ void SetRowState(HWND hwnd, int row, UINT state, UINT mask) {
     SendMessageW(hwnd, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
 }
 
-// The column header shows the tip of the column under the pointer.
+// How wide the first column, the rows' names, is drawn again at the grid's
+// left edge while the grid is scrolled sideways, over the columns that have
+// scrolled under it; 0 while it is not scrolled and the column is in its
+// place.
+int FrozenWidth(HWND gridWindow) {
+    if (GetScrollPos(gridWindow, SB_HORZ) <= 0) {
+        return 0;
+    }
+    return static_cast<int>(SendMessageW(gridWindow, LVM_GETCOLUMNWIDTH, 0, 0));
+}
+
+// Where the grid's left edge lies in its column header, which the control
+// moves left as it scrolls.
+int HeaderLeftEdge(HWND header) {
+    POINT edge{0, 0};
+    MapWindowPoints(GetParent(header), header, &edge, 1);
+    return static_cast<int>(edge.x);
+}
+
+// Lets the grid and its header draw everything again, after a scroll
+// sideways moved what they had drawn, the frozen column with it.
+void RedrawWhole(HWND gridWindow) {
+    InvalidateRect(gridWindow, nullptr, FALSE);
+    InvalidateRect(reinterpret_cast<HWND>(SendMessageW(gridWindow, LVM_GETHEADER, 0, 0)), nullptr,
+                   FALSE);
+}
+
+// The frozen column's title, drawn as the header draws its own.
+void DrawFrozenTitle(HWND header, const Grid& grid) {
+    const int width = FrozenWidth(GetParent(header));
+    if (width <= 0 || grid.titles.empty()) {
+        return;
+    }
+    RECT client{};
+    GetClientRect(header, &client);
+    const int left = HeaderLeftEdge(header);
+    RECT title{left, 0, left + width, client.bottom};
+    const HDC dc = GetDC(header);
+    const HGDIOBJ font =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(header, WM_GETFONT, 0, 0)));
+    FillRect(dc, &title, GetSysColorBrush(COLOR_BTNFACE));
+    DrawEdge(dc, &title, EDGE_ETCHED, BF_BOTTOM | BF_RIGHT);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    std::wstring text = platform::WideText(grid.titles.front());
+    RECT textPlace{title.left + 6, title.top, title.right - 6, title.bottom - 2};
+    DrawTextW(dc, text.data(), static_cast<int>(text.size()), &textPlace,
+              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    SelectObject(dc, font);
+    ReleaseDC(header, dc);
+}
+
+// While the grid is scrolled, the header's mouse over the frozen title (and
+// its divider) is moved to where the first column's title really lies, so
+// that a drag or a double-click on that divider sizes the first column.
+bool MovedToFrozenTitle(HWND header, Grid& grid, UINT message, LPARAM& lParam) {
+    constexpr int kDividerReach = 5;
+    const int width = FrozenWidth(GetParent(header));
+    const int left = HeaderLeftEdge(header);
+    const int x = static_cast<short>(LOWORD(lParam));
+    const bool over = width > 0 && x >= left && x < left + width + kDividerReach;
+    if (!over && !grid.frozenTitleHeld) {
+        return false;
+    }
+    if (message == WM_LBUTTONDOWN) {
+        grid.frozenTitleHeld = true;
+    } else if (message == WM_LBUTTONUP || message == WM_CAPTURECHANGED) {
+        grid.frozenTitleHeld = false;
+    }
+    lParam = MAKELPARAM(static_cast<WORD>(x - left), HIWORD(lParam));
+    return true;
+}
+
+// The column header shows the tip of the column under the pointer, and the
+// frozen column's title while the grid is scrolled.
 LRESULT CALLBACK HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                             DWORD_PTR refData) {
+    Grid& frozenGrid = *reinterpret_cast<Grid*>(refData);
+    switch (message) {
+        case WM_PAINT: {
+            const LRESULT painted = DefSubclassProc(hwnd, message, wParam, lParam);
+            DrawFrozenTitle(hwnd, frozenGrid);
+            return painted;
+        }
+        case WM_SETCURSOR: {
+            POINT point{};
+            GetCursorPos(&point);
+            ScreenToClient(hwnd, &point);
+            LPARAM at = MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
+            if (MovedToFrozenTitle(hwnd, frozenGrid, message, at)) {
+                HDHITTESTINFO hit{};
+                hit.pt = {static_cast<short>(LOWORD(at)), point.y};
+                SendMessageW(hwnd, HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+                if (hit.flags & (HHT_ONDIVIDER | HHT_ONDIVOPEN)) {
+                    SetCursor(LoadCursorW(nullptr, IDC_SIZEWE));
+                    return TRUE;
+                }
+            }
+            break;
+        }
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_LBUTTONDBLCLK:
+            MovedToFrozenTitle(hwnd, frozenGrid, message, lParam);
+            break;
+        case WM_CAPTURECHANGED:
+            frozenGrid.frozenTitleHeld = false;
+            break;
+        default:
+            break;
+    }
     if (message == WM_MOUSEMOVE) {
         Grid& grid = *reinterpret_cast<Grid*>(refData);
         HDHITTESTINFO hit{};
@@ -113,13 +222,55 @@ COLORREF CopyMarkText(CopyMark mark) {
     return CLR_DEFAULT;
 }
 
+bool InBlock(const Grid& grid, int row, int column) {
+    const CellBlock& block = grid.block;
+    return block.first != block.last && row >= block.first.row && row <= block.last.row &&
+           column >= block.first.column && column <= block.last.column;
+}
+
+// The colours a cell is drawn in; CLR_DEFAULT leaves them to the control, as
+// for a row the control draws selected (rowSelected).
+struct CellColours {
+    COLORREF text = CLR_DEFAULT;
+    COLORREF back = CLR_DEFAULT;
+};
+
+CellColours ColoursOf(const Grid& grid, int row, int column, bool rowSelected) {
+    // A selected row keeps the system's highlight; the current cell's row
+    // too while the selection is kept without the focus.
+    const bool keptRow =
+        grid.selectionKept && grid.block.first == grid.block.last && row == grid.current.row;
+    if (InBlock(grid, row, column) || keptRow) {
+        return {GetSysColor(COLOR_HIGHLIGHTTEXT), GetSysColor(COLOR_HIGHLIGHT)};
+    }
+    if (grid.source == nullptr || row >= grid.rowCount || rowSelected) {
+        return {};
+    }
+    const CopyMark copy = grid.source->CopyMarkOf(row, column);
+    const CellMark mark = grid.source->Mark(row, column);
+    return {mark == CellMark::Unfit ? RGB(255, 255, 255) : CopyMarkText(copy),
+            mark == CellMark::Unfit     ? win32::kUnfitCell
+            : mark == CellMark::Changed ? win32::kMarkedCell
+                                        : CopyMarkBackground(copy)};
+}
+
+// The cell under a point of the grid's client area; the frozen column's
+// where it is drawn.
+Cell CellAt(HWND hwnd, const Grid& grid, POINT point) {
+    LVHITTESTINFO hit{};
+    hit.pt = point;
+    SendMessageW(hwnd, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+    const int row = hit.iItem >= 0 && hit.iItem < grid.rowCount ? hit.iItem : -1;
+    return {row, point.x < FrozenWidth(hwnd) ? 0 : hit.iSubItem};
+}
+
 // The cells' tool shows the tip of the cell under the pointer.
 void ShowCellTip(HWND hwnd, Grid& grid, LPARAM point) {
-    LVHITTESTINFO hit{};
-    hit.pt = {static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))};
-    SendMessageW(hwnd, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit));
-    const Cell cell =
-        hit.iItem >= 0 && hit.iItem < grid.rowCount ? Cell{hit.iItem, hit.iSubItem} : Cell{-1, -1};
+    Cell cell =
+        CellAt(hwnd, grid, {static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))});
+    if (cell.row < 0) {
+        cell = {-1, -1};
+    }
     if (cell == grid.tipCell || grid.tooltip == nullptr) {
         return;
     }
@@ -135,12 +286,6 @@ void ShowCellTip(HWND hwnd, Grid& grid, LPARAM point) {
     tool.lpszText = tip.data();
     SendMessageW(grid.tooltip, TTM_POP, 0, 0);
     SendMessageW(grid.tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
-}
-
-bool InBlock(const Grid& grid, int row, int column) {
-    const CellBlock& block = grid.block;
-    return block.first != block.last && row >= block.first.row && row <= block.last.row &&
-           column >= block.first.column && column <= block.last.column;
 }
 
 void RaiseAt(HWND hwnd, EventKind kind, LPARAM point, unsigned modifiers = 0) {
@@ -257,6 +402,23 @@ LRESULT CALLBACK GridProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                 RaiseFrom(hwnd, {EventKind::MenuAsked, 0, 0, -1, -1});
             }
             return 0;
+        case WM_HSCROLL:
+        case WM_MOUSEHWHEEL:
+        case LVM_SCROLL: {
+            // A scroll sideways moves the frozen column's pixels too.
+            const LRESULT scrolled = DefSubclassProc(hwnd, message, wParam, lParam);
+            RedrawWhole(hwnd);
+            return scrolled;
+        }
+        case WM_NOTIFY: {
+            // A column's new width moves where the frozen column ends.
+            const LRESULT notified = DefSubclassProc(hwnd, message, wParam, lParam);
+            const UINT code = reinterpret_cast<const NMHDR*>(lParam)->code;
+            if (code == HDN_ITEMCHANGEDW || code == HDN_ITEMCHANGEDA) {
+                RedrawWhole(hwnd);
+            }
+            return notified;
+        }
         default:
             break;
     }
@@ -268,8 +430,15 @@ LRESULT CALLBACK GridProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
 bool CellRect(HWND gridWindow, Cell cell, RECT& rect) {
     // The first column's bounds would be the whole row.
     rect = {cell.column == 0 ? LVIR_LABEL : LVIR_BOUNDS, cell.column, 0, 0};
-    return SendMessageW(gridWindow, LVM_GETSUBITEMRECT, static_cast<WPARAM>(cell.row),
-                        reinterpret_cast<LPARAM>(&rect)) != 0;
+    if (SendMessageW(gridWindow, LVM_GETSUBITEMRECT, static_cast<WPARAM>(cell.row),
+                     reinterpret_cast<LPARAM>(&rect)) == 0) {
+        return false;
+    }
+    if (const int frozen = FrozenWidth(gridWindow); frozen > 0 && cell.column == 0) {
+        rect.left = 0;
+        rect.right = frozen;
+    }
+    return true;
 }
 
 int KeyCode(WPARAM key) {
@@ -305,35 +474,113 @@ void SetUpGrid(HWND window, HWND gridWindow, Grid& grid) {
     SetWindowSubclass(gridWindow, GridProc, 0, reinterpret_cast<DWORD_PTR>(&grid));
 }
 
+namespace {
+
+// Draws the first column again at the grid's left edge while the grid is
+// scrolled sideways: each row on screen in the colours the control would
+// give it, the current cell's frame, the lines between rows, and an edge.
+void DrawFrozenColumn(const Grid& grid, HWND hwnd, HDC dc) {
+    const int width = FrozenWidth(hwnd);
+    const int top = static_cast<int>(SendMessageW(hwnd, LVM_GETTOPINDEX, 0, 0));
+    RECT first{LVIR_BOUNDS, 0, 0, 0};
+    if (width <= 0 || top < 0 || top >= grid.rowCount ||
+        !SendMessageW(hwnd, LVM_GETITEMRECT, static_cast<WPARAM>(top),
+                      reinterpret_cast<LPARAM>(&first))) {
+        return;  // not scrolled, or no rows of the column to draw
+    }
+    const int last = std::min(
+        grid.rowCount, top + static_cast<int>(SendMessageW(hwnd, LVM_GETCOUNTPERPAGE, 0, 0)) + 2);
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const bool focused = GetFocus() == hwnd;
+    const HGDIOBJ font =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
+    const HGDIOBJ pen = SelectObject(dc, GetStockObject(DC_PEN));
+    const HGDIOBJ brush = SelectObject(dc, GetStockObject(DC_BRUSH));
+    SetBkMode(dc, TRANSPARENT);
+    // Below the last row, empty lines as the control draws them.
+    const LONG rowHeight = std::max(first.bottom - first.top, LONG{1});
+    for (LONG y = first.top + rowHeight * (last - top); y < client.bottom; y += rowHeight) {
+        RECT empty{0, y, width, y + rowHeight};
+        SetDCBrushColor(dc, GetSysColor(COLOR_WINDOW));
+        FillRect(dc, &empty, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+        SetDCPenColor(dc, GetSysColor(COLOR_BTNFACE));
+        MoveToEx(dc, 0, empty.bottom - 1, nullptr);
+        LineTo(dc, width, empty.bottom - 1);
+    }
+    for (int row = top; row < last; ++row) {
+        RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+        if (!SendMessageW(hwnd, LVM_GETITEMRECT, static_cast<WPARAM>(row),
+                          reinterpret_cast<LPARAM>(&bounds))) {
+            continue;
+        }
+        // The cell as the control draws the first column's: its colours
+        // from where its label begins, the text a little further in.
+        RECT label{LVIR_LABEL, 0, 0, 0};
+        SendMessageW(hwnd, LVM_GETSUBITEMRECT, static_cast<WPARAM>(row),
+                     reinterpret_cast<LPARAM>(&label));
+        const LONG labelLeft = std::clamp(label.left - bounds.left, LONG{0}, LONG{width});
+        RECT margin{0, bounds.top, labelLeft, bounds.bottom};
+        SetDCBrushColor(dc, GetSysColor(COLOR_WINDOW));
+        FillRect(dc, &margin, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+        RECT cell{labelLeft, bounds.top, width, bounds.bottom};
+        const bool selected = focused && row == grid.selectedRow;
+        CellColours colours = ColoursOf(grid, row, 0, selected);
+        if (colours.back == CLR_DEFAULT) {
+            colours.back = GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW);
+        }
+        if (colours.text == CLR_DEFAULT) {
+            colours.text = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
+        }
+        SetDCBrushColor(dc, colours.back);
+        FillRect(dc, &cell, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+        wchar_t shown[260];
+        LVITEMW item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = row;
+        item.pszText = shown;
+        item.cchTextMax = static_cast<int>(std::size(shown));
+        FillCellText(grid, item);
+        SetTextColor(dc, colours.text);
+        RECT textPlace{cell.left + 5, cell.top, cell.right, cell.bottom};
+        DrawTextW(dc, shown, -1, &textPlace,
+                  DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_EDITCONTROL |
+                      DT_WORD_ELLIPSIS | DT_END_ELLIPSIS);
+        SetDCPenColor(dc, GetSysColor(COLOR_BTNFACE));
+        MoveToEx(dc, 0, cell.bottom - 1, nullptr);
+        LineTo(dc, width, cell.bottom - 1);
+        if (focused && grid.current == Cell{row, 0}) {
+            DrawFocusRect(dc, &cell);
+        }
+    }
+    SetDCPenColor(dc, GetSysColor(COLOR_BTNSHADOW));
+    MoveToEx(dc, width - 1, std::min(first.top, client.bottom), nullptr);
+    LineTo(dc, width - 1, client.bottom);
+    SelectObject(dc, brush);
+    SelectObject(dc, pen);
+    SelectObject(dc, font);
+}
+
+}  // namespace
+
 LRESULT DrawCell(const Grid& grid, NMLVCUSTOMDRAW& draw) {
     switch (draw.nmcd.dwDrawStage) {
         case CDDS_PREPAINT:
-            return CDRF_NOTIFYITEMDRAW;
+            return CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
+        case CDDS_POSTPAINT:
+            // After the grid lines, which would cross it.
+            DrawFrozenColumn(grid, draw.nmcd.hdr.hwndFrom, draw.nmcd.hdc);
+            return CDRF_DODEFAULT;
         case CDDS_ITEMPREPAINT:
             // The current cell has a frame of its own, not the row's.
             draw.nmcd.uItemState &= ~static_cast<UINT>(CDIS_FOCUS);
             return CDRF_NOTIFYSUBITEMDRAW | CDRF_NOTIFYPOSTPAINT;
         case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
-            const int row = static_cast<int>(draw.nmcd.dwItemSpec);
-            draw.clrText = CLR_DEFAULT;
-            // A selected row keeps the system's highlight; the current cell's
-            // row too while the selection is kept without the focus.
-            const bool keptRow = grid.selectionKept && grid.block.first == grid.block.last &&
-                                 row == grid.current.row;
-            if (InBlock(grid, row, draw.iSubItem) || keptRow) {
-                draw.clrTextBk = GetSysColor(COLOR_HIGHLIGHT);
-                draw.clrText = GetSysColor(COLOR_HIGHLIGHTTEXT);
-            } else if (grid.source != nullptr && row < grid.rowCount &&
-                       !(draw.nmcd.uItemState & CDIS_SELECTED)) {
-                const CopyMark copy = grid.source->CopyMarkOf(row, draw.iSubItem);
-                const CellMark mark = grid.source->Mark(row, draw.iSubItem);
-                draw.clrText = mark == CellMark::Unfit ? RGB(255, 255, 255) : CopyMarkText(copy);
-                draw.clrTextBk = mark == CellMark::Unfit     ? win32::kUnfitCell
-                                 : mark == CellMark::Changed ? win32::kMarkedCell
-                                                             : CopyMarkBackground(copy);
-            } else {
-                draw.clrTextBk = CLR_DEFAULT;
-            }
+            const CellColours colours =
+                ColoursOf(grid, static_cast<int>(draw.nmcd.dwItemSpec), draw.iSubItem,
+                          (draw.nmcd.uItemState & CDIS_SELECTED) != 0);
+            draw.clrText = colours.text;
+            draw.clrTextBk = colours.back;
             return CDRF_NEWFONT;
         }
         case CDDS_ITEMPOSTPAINT: {
@@ -549,10 +796,8 @@ GridHit HitTest(Control grid, int x, int y) {
     if (found == nullptr) {
         return {-1, -1};
     }
-    LVHITTESTINFO hit{};
-    hit.pt = {x, y};
-    SendMessageW(found->hwnd, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit));
-    return {std::max(hit.iItem, -1), hit.iSubItem};
+    const Cell cell = CellAt(found->hwnd, *found->grid, {x, y});
+    return {cell.row, cell.column};
 }
 
 Point RowPosition(Control grid, int row) {
@@ -564,6 +809,26 @@ Point RowPosition(Control grid, int row) {
     SendMessageW(found->hwnd, LVM_GETITEMPOSITION, static_cast<WPARAM>(row),
                  reinterpret_cast<LPARAM>(&position));
     return {static_cast<int>(position.x), static_cast<int>(position.y)};
+}
+
+Rect CellPlace(Control grid, Cell cell) {
+    const Win32Control* found = GridControl(grid);
+    if (found == nullptr) {
+        return {0, 0, 0, 0};
+    }
+    const Point row = RowPosition(grid, cell.row);
+    int left = row.x;
+    for (int c = 0; c < cell.column; ++c) {
+        left += ColumnWidth(grid, c);
+    }
+    if (cell.column == 0 && FrozenWidth(found->hwnd) > 0) {
+        left = 0;
+    }
+    RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+    SendMessageW(found->hwnd, LVM_GETITEMRECT, static_cast<WPARAM>(cell.row),
+                 reinterpret_cast<LPARAM>(&bounds));
+    return {left, row.y, ColumnWidth(grid, cell.column),
+            static_cast<int>(bounds.bottom - bounds.top)};
 }
 
 void SelectCells(Control grid, Cell current, CellBlock block) {
@@ -614,12 +879,16 @@ void SelectCells(Control grid, Cell current, CellBlock block) {
     RECT cell{};
     RECT client{};
     GetClientRect(hwnd, &client);
-    if (CellRect(hwnd, current, cell)) {
+    // The frozen column is always in view; another column is scrolled out
+    // from under it.
+    const LONG edge =
+        current.column > 0 ? static_cast<LONG>(SendMessageW(hwnd, LVM_GETCOLUMNWIDTH, 0, 0)) : 0;
+    if (current.column != 0 && CellRect(hwnd, current, cell)) {
         int dx = 0;
-        if (cell.left < 0) {
-            dx = cell.left;
+        if (cell.left < edge) {
+            dx = cell.left - edge;
         } else if (cell.right > client.right) {
-            dx = std::min(cell.right - client.right, static_cast<LONG>(cell.left));
+            dx = std::min(cell.right - client.right, cell.left - edge);
         }
         if (dx != 0) {
             SendMessageW(hwnd, LVM_SCROLL, static_cast<WPARAM>(dx), 0);
