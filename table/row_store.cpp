@@ -189,9 +189,9 @@ void RowStore::MakeOwn(Row& row) const {
     row.own = std::move(own);
 }
 
-std::string RowStore::Set(int row, int column, std::string_view text) {
+void RowStore::Set(int row, int column, std::string_view text) {
     if (row < 0 || row >= Count() || column < 0) {
-        return {};
+        return;
     }
     Row& at = rows_[static_cast<std::size_t>(row)];
     MakeOwn(at);
@@ -204,16 +204,14 @@ std::string RowStore::Set(int row, int column, std::string_view text) {
     const auto field = static_cast<std::size_t>(column);
     const std::size_t begin = field == 0 ? 0 : own.ends[field - 1] + 1;
     const std::size_t end = own.ends[field];
-    std::string old = own.text.substr(begin, end - begin);
     own.text.replace(begin, end - begin, text);
     const auto grown =
-        static_cast<std::int64_t>(text.size()) - static_cast<std::int64_t>(old.size());
+        static_cast<std::int64_t>(text.size()) - static_cast<std::int64_t>(end - begin);
     if (grown != 0) {
         for (std::size_t i = field; i < own.ends.size(); ++i) {
             own.ends[i] = static_cast<std::uint32_t>(own.ends[i] + grown);
         }
     }
-    return old;
 }
 
 const std::string* RowStore::SavedText(int row, int column) const {

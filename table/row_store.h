@@ -146,9 +146,8 @@ public:
     // the program rather than read.
     bool IsOwn(int row) const;
 
-    // Gives the cell a new text and returns the old one. Outside the table
-    // nothing changes.
-    std::string Set(int row, int column, std::string_view text);
+    // Gives the cell a new text. Outside the table nothing changes.
+    void Set(int row, int column, std::string_view text);
 
     // The text a changed cell had at the last load or save, or none.
     const std::string* SavedText(int row, int column) const;

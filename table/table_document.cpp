@@ -388,7 +388,10 @@ void TableDocument::EditCells(std::span<const NewText> texts) {
         if (before == text.text) {
             continue;
         }
-        edits.push_back({cell, std::string(before), text.text});
+        CellEdit& edit = edits.emplace_back();
+        edit.cell = cell;
+        edit.before = before;
+        edit.after = text.text;
     }
     EditKnownCells(std::move(edits));
 }

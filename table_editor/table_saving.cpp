@@ -103,8 +103,10 @@ bool MaySaveUnfitCells() {
     if (AskLanguageQuestion(messages::kUnfitCellsQuestion, lines) == tk::Answer::Yes) {
         return true;
     }
+    // Back to the first of them, ready for the player's fix.
     if (const tk::Cell first = ToGrid(unfit.front()); first.row >= 0) {
         SelectBlock(first, first);
+        tk::GiveFocus(TableControl(TableRole::TableGrid));
     }
     return false;
 }

@@ -283,6 +283,7 @@ TEST_F(GuardedColumns, ASaveAsksAboutTheCellsAndDoesAsAnswered) {
                                                          {"{text}", "198O"}}));
         EXPECT_EQ(folder.Read("data/genres1.txt"), kGenres);
         EXPECT_EQ(headless::SelectedCells(Grid()).current, (tk::Cell{0, 1}));
+        EXPECT_EQ(headless::FocusedControl()->role, TableGrid);
 
         // Yes: saved as it is.
         headless::AnswerNextQuestion(tk::Answer::Yes);
