@@ -15,6 +15,7 @@ packages=(
     qt6-base-dev libgl1-mesa-dev libgtest-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils imagemagick fonts-wqy-microhei
     libreoffice-calc-nogui
+    patchelf xz-utils bubblewrap fcitx5-frontend-qt6
 )
 windows=false
 case "${1:-}" in

@@ -10,6 +10,8 @@ scripts/install-deps.sh --windows
 scripts/build.sh
 linux=0
 (cd build && ctest --output-on-failure) || linux=$?
+# The Linux release, packed and run with the system's Qt hidden.
+scripts/test-linux-release.sh || linux=$?
 
 scripts/build-windows.sh --all
 runtime=$(mktemp -d)
