@@ -95,7 +95,13 @@ if [ "$(printf '%s\n%s\n' "$newest" "$oldest_glibc" | sort -V | tail -1)" != "$o
         'objdump -T "$1" | grep -q "GLIBC_'"$newest"'" && echo "  $1"' _ {} \; >&2
     exit 1
 fi
-echo "glibc $oldest_glibc or newer (Debian 12, Ubuntu 22.10 and later)" > "$stage/brask-tools-lib/NEEDS"
+# The C++ runtime stays the system's too: the newest version of it asked for.
+cxx=$(find "$stage" -type f \( -name '*.so*' -o -name brask-tools \) -exec objdump -T {} + |
+    grep -o 'GLIBCXX_[0-9.]*' | sed 's/GLIBCXX_//' | sort -uV | tail -1)
+cat > "$stage/brask-tools-lib/NEEDS" <<EOF
+The C library glibc $oldest_glibc or newer, and the C++ runtime libstdc++ with GLIBCXX_$cxx
+(GCC 12) or newer: Debian 12, Ubuntu 22.10, Fedora 37 and later.
+EOF
 
 tar -C "$stage" -cJf "$archive" brask-tools language.ini qt.conf brask-tools-lib
 size=$(stat -c %s "$archive")

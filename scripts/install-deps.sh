@@ -7,7 +7,9 @@
 # default), en_US.UTF-8 (1252), zh_TW.UTF-8 (950), ja_JP.UTF-8 (932) and
 # ko_KR.UTF-8 (949). With --fuzz only what the fuzz targets need. The CJK font
 # (WenQuanYi Micro Hei, a few megabytes, Simplified and Traditional Chinese,
-# kana and Hangul) serves the Qt program and Wine's screenshots alike.
+# kana and Hangul) serves the Qt program and Wine's screenshots alike. The
+# Linux release is packed with patchelf and xz, and run with the system's Qt
+# hidden by bubblewrap, typing Chinese through a real fcitx5 on a session bus.
 set -euo pipefail
 
 packages=(
@@ -15,7 +17,7 @@ packages=(
     qt6-base-dev libgl1-mesa-dev libgtest-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils imagemagick fonts-wqy-microhei
     libreoffice-calc-nogui
-    patchelf xz-utils bubblewrap fcitx5-frontend-qt6
+    patchelf xz-utils bubblewrap fcitx5-frontend-qt6 fcitx5 dbus-daemon
 )
 windows=false
 case "${1:-}" in

@@ -27,8 +27,10 @@ export XDG_RUNTIME_DIR=$runtime
 source scripts/virtual-display.sh
 start_virtual_display "$runtime"
 program=""
+helpers=()
 cleanup() {
     [ -n "$program" ] && kill "$program" 2>/dev/null || true
+    for helper in "${helpers[@]}"; do kill "$helper" 2>/dev/null || true; done
     kill "$xvfb" 2>/dev/null || true
     rm -rf "$work"
 }
@@ -148,4 +150,43 @@ for module in fcitx5 ibus; do
     echo "QT_IM_MODULE=$module: the release's plugin is loaded."
     stop
 done
+# Chinese through a real input method: fcitx5 on a session bus of its own,
+# its Unicode mode (Ctrl+Alt+Shift+U, "U+4e2d", Enter) committing 中 into the
+# name of the second genre through the release's fcitx5 plugin; saved, the
+# file holds it.
+bus="$work/bus"
+dbus-daemon --session --address="unix:path=$bus" --fork --print-pid >"$work/bus.pid"
+helpers+=("$(cat "$work/bus.pid")")
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$bus"
+HOME="$work/home" fcitx5 >"$work/fcitx5.log" 2>&1 &
+helpers+=($!)
+for _ in $(seq 100); do
+    fcitx5-remote >/dev/null 2>&1 && break
+    sleep 0.1
+done
+start QT_QPA_PLATFORM=xcb QT_IM_MODULE=fcitx5
+main=$(wait_window 'Version:')
+[ -n "$main" ] || fail "no main window with fcitx5"
+xdotool mousemove --window "$main" 78 171 click 1
+table=$(wait_window '类型评分表')
+[ -n "$table" ] || fail "no table window with fcitx5"
+sleep 0.3
+xdotool mousemove --window "$table" 30 57 click --repeat 2 --delay 100 1
+sleep 0.5
+xdotool key ctrl+alt+shift+u
+sleep 1
+xdotool type --delay 100 "U+4e2d"
+sleep 0.5
+xdotool key Return
+sleep 0.5
+xdotool key Return
+sleep 0.3
+xdotool mousemove --window "$table" 267 421 click 1
+saved=$(wait_window '^(HELP|HELP:|Info:)$')
+[ -n "$saved" ] || fail "no message after saving the name typed through fcitx5"
+xdotool windowfocus --sync "$saved" key Return
+grep -aq $'\r\n\xd6\xd0;' "$game/data/genres1.txt" ||
+    fail "中 typed through fcitx5 is not in data/genres1.txt"
+echo "中 typed through fcitx5 (its Unicode mode) reached a cell and was saved."
+stop
 echo "The Linux release runs with the system's Qt hidden."
