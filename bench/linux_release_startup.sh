@@ -32,16 +32,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-shown() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true; }
 # start_and_time GAME: milliseconds from the start to the main window.
 start_and_time() {
     local begin end
     begin=$(date +%s%N)
     "$1/brask-tools" &
     program=$!
-    until [ -n "$(shown 'Version:')" ]; do
+    until [ -n "$(window 'Version:')" ]; do
         # The day's first start shows the backup message first.
-        box=$(shown '^(HELP|HELP:)$')
+        box=$(window '^(HELP|HELP:)$')
         [ -n "$box" ] && xdotool windowfocus --sync "$box" key Return
         sleep 0.005
     done

@@ -39,17 +39,6 @@ trap cleanup EXIT
 program=$!
 
 # The first start of the day shows the backup message before the main window.
-window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true; }
-# wait_window PATTERN: the window whose title matches, once it shows, or nothing.
-wait_window() {
-    local id=""
-    for _ in $(seq 100); do
-        id=$(window "$1")
-        [ -n "$id" ] && break
-        sleep 0.1
-    done
-    echo "$id"
-}
 for _ in $(seq 100); do
     box=$(window '^(HELP|HELP:|Info:)$')
     main=$(window 'Version:1\.13')

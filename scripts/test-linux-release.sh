@@ -57,15 +57,28 @@ timeout 20 env QT_QPA_PLATFORM=offscreen bwrap --bind / / "${hide[@]}" "$root/bu
 [ "$status" -eq 127 ] || fail "the system's Qt is not hidden in the sandbox (status $status)"
 echo "In the sandbox the system's Qt is hidden: the program built on it cannot load."
 
-window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true; }
-wait_window() {
-    local id=""
-    for _ in $(seq 150); do
-        id=$(window "$1")
-        [ -n "$id" ] && break
-        sleep 0.1
-    done
-    echo "$id"
+# open_genres: the genres table's window opened from the main window (its
+# button at (78, 171)); main and table are the windows.
+open_genres() {
+    main=$(wait_window 'Version:')
+    [ -n "$main" ] || fail "no main window"
+    xdotool mousemove --window "$main" 78 171 click 1
+    table=$(wait_window '类型评分表')
+    [ -n "$table" ] || fail "no table window"
+    sleep 0.3
+}
+# edit_cell X Y: a double-click on the cell at X, Y of the table window.
+edit_cell() {
+    xdotool mousemove --window "$table" "$1" "$2" click --repeat 2 --delay 100 1
+    sleep 0.5
+}
+# save_table: the table's Save button, and its message answered.
+save_table() {
+    xdotool mousemove --window "$table" 267 421 click 1
+    local saved
+    saved=$(wait_window '^(HELP|HELP:|Info:)$')
+    [ -n "$saved" ] || fail "no message after saving"
+    xdotool windowfocus --sync "$saved" key Return
 }
 # start ENV...: the release started in the sandbox; program is its process.
 start() {
@@ -110,25 +123,14 @@ box=$(wait_window '^(HELP|HELP:|Info:)$')
 [ -n "$box" ] || fail "no backup message"
 echo "The backup message shows."
 xdotool windowfocus --sync "$box" key Return
-main=$(wait_window 'Version:')
-[ -n "$main" ] || fail "no main window"
-echo "The main window shows."
-sleep 0.3
-xdotool mousemove --window "$main" 78 171 click 1
-table=$(wait_window '类型评分表')
-[ -n "$table" ] || fail "no table window"
-echo "The table window shows."
-sleep 0.3
+open_genres
+echo "The main window and the table window show."
 # The gameplay rating of the second genre: double-click, type, Enter, Save.
-xdotool mousemove --window "$table" 106 57 click --repeat 2 --delay 100 1
-sleep 0.3
+edit_cell 106 57
 xdotool type --delay 50 "77"
 xdotool key Return
 sleep 0.3
-xdotool mousemove --window "$table" 267 421 click 1
-saved=$(wait_window '^(HELP|HELP:|Info:)$')
-[ -n "$saved" ] || fail "no message after saving"
-xdotool windowfocus --sync "$saved" key Return
+save_table
 grep -aq $'\r\n\xc3\xb0\xcf\xd5;77;' "$game/data/genres1.txt" ||
     fail "the edit is not in data/genres1.txt: $(head -3 "$game/data/genres1.txt" | iconv -f gbk -t utf-8)"
 echo "The edited cell is saved in data/genres1.txt."
@@ -152,8 +154,8 @@ for module in fcitx5 ibus; do
 done
 # Chinese through a real input method: fcitx5 on a session bus of its own,
 # its Unicode mode (Ctrl+Alt+Shift+U, "U+4e2d", Enter) committing 中 into the
-# name of the second genre through the release's fcitx5 plugin; saved, the
-# file holds it.
+# name of the second genre through the release's fcitx5 plugin (the save's
+# click ends the edit); saved, the file holds it.
 bus="$work/bus"
 dbus-daemon --session --address="unix:path=$bus" --fork --print-pid >"$work/bus.pid"
 helpers+=("$(cat "$work/bus.pid")")
@@ -165,26 +167,15 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 start QT_QPA_PLATFORM=xcb QT_IM_MODULE=fcitx5
-main=$(wait_window 'Version:')
-[ -n "$main" ] || fail "no main window with fcitx5"
-xdotool mousemove --window "$main" 78 171 click 1
-table=$(wait_window '类型评分表')
-[ -n "$table" ] || fail "no table window with fcitx5"
-sleep 0.3
-xdotool mousemove --window "$table" 30 57 click --repeat 2 --delay 100 1
-sleep 0.5
+open_genres
+edit_cell 30 57
 xdotool key ctrl+alt+shift+u
 sleep 1
 xdotool type --delay 100 "U+4e2d"
 sleep 0.5
 xdotool key Return
 sleep 0.5
-xdotool key Return
-sleep 0.3
-xdotool mousemove --window "$table" 267 421 click 1
-saved=$(wait_window '^(HELP|HELP:|Info:)$')
-[ -n "$saved" ] || fail "no message after saving the name typed through fcitx5"
-xdotool windowfocus --sync "$saved" key Return
+save_table
 grep -aq $'\r\n\xd6\xd0;' "$game/data/genres1.txt" ||
     fail "中 typed through fcitx5 is not in data/genres1.txt"
 echo "中 typed through fcitx5 (its Unicode mode) reached a cell and was saved."

@@ -1027,6 +1027,16 @@ protected:
         PostMessageA(question, WM_COMMAND, IDNO, 0);
         return true;
     }
+    // The question a save asks about cells their columns do not take: Yes,
+    // saved as they are.
+    static bool AnswerYesToTheUnfitCellsQuestion() {
+        const HWND question = FindWindowA("#32770", "Info:");
+        if (question == nullptr || !IsWindowVisible(question)) {
+            return false;
+        }
+        PostMessageA(question, WM_COMMAND, IDYES, 0);
+        return true;
+    }
     static int SelectedRow() {
         return static_cast<int>(
             SendMessageA(Grid(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
@@ -1801,14 +1811,7 @@ TEST_F(GridOnWin32, AMillionRowsToTheEndAndBack) {
         },
         // A letter in a column of numbers: the save asks first, and is told
         // to go on.
-        [&] {
-            const HWND question = FindWindowA("#32770", "Info:");
-            if (question == nullptr || !IsWindowVisible(question)) {
-                return false;
-            }
-            PostMessageA(question, WM_COMMAND, IDYES, 0);
-            return true;
-        },
+        AnswerYesToTheUnfitCellsQuestion,
         [&] { return tk::win32::RecordedMessageBoxes().size() > shown; },
         [&] {
             EXPECT_EQ(tk::win32::RecordedMessageBoxes().back().text, ReadLanguageText("4"));
@@ -2022,14 +2025,7 @@ TEST_F(GridOnWin32, FilledBlocksUnfitCellsAndTheFrozenNameColumn) {
             PostMessageA(Handle(TableControl(TableSaveButton)), BM_CLICK, 0, 0);
             return true;
         },
-        [&] {
-            const HWND question = FindWindowA("#32770", "Info:");
-            if (question == nullptr || !IsWindowVisible(question)) {
-                return false;
-            }
-            PostMessageA(question, WM_COMMAND, IDYES, 0);
-            return true;
-        },
+        AnswerYesToTheUnfitCellsQuestion,
         [&] { return !Document().HasChanges(); },
         [&] {
             PostMessageA(Table(), WM_CLOSE, 0, 0);
