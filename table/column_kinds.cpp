@@ -20,16 +20,6 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Where the row's first field, its name, ends: after its separator.
-std::size_t AfterName(std::string_view text) {
-    for (std::size_t pos = 0; pos < text.size(); pos += CharLength(text, pos)) {
-        if (text[pos] == ';') {
-            return pos + 1;
-        }
-    }
-    return text.size();
-}
-
 // Whether every byte is a digit or ";", eight bytes a step: then every field
 // is a whole number or empty.
 bool DigitsAndSeparatorsOnly(std::string_view text) {
@@ -103,7 +93,8 @@ void ColumnKinds::Take(const RowStore& rows, int first, int end) {
         // name changes no kind: most rows of a game's table are such rows.
         if (unfilled_ == 0) {
             const std::string_view text = rows.Text(row);
-            if (DigitsAndSeparatorsOnly(text.substr(AfterName(text)))) {
+            const std::size_t name = FindCharacter(text, ';');
+            if (name == std::string_view::npos || DigitsAndSeparatorsOnly(text.substr(name + 1))) {
                 continue;
             }
         }
@@ -126,11 +117,7 @@ void ColumnKinds::Take(const RowStore& rows, int first, int end) {
                 continue;
             }
             seen.whole = false;
-            if (IsDecimalNumber(text)) {
-                seen.point = true;
-            } else {
-                seen.number = false;
-            }
+            seen.number = IsDecimalNumber(text);
         }
     }
 }
@@ -153,15 +140,9 @@ ColumnKind ColumnKinds::Kind(int column) const {
 }
 
 bool ColumnKinds::Fits(int column, std::string_view text) const {
-    switch (Kind(column)) {
-        case ColumnKind::Text:
-            return true;
-        case ColumnKind::Number:
-        case ColumnKind::Decimal:
-            return text.empty() || IsWholeNumber(text) ||
-                   (Kind(column) == ColumnKind::Decimal && IsDecimalNumber(text));
-    }
-    return true;
+    const ColumnKind kind = Kind(column);
+    return kind == ColumnKind::Text || text.empty() || IsWholeNumber(text) ||
+           (kind == ColumnKind::Decimal && IsDecimalNumber(text));
 }
 
 }  // namespace table

@@ -41,7 +41,6 @@ private:
     struct Seen {
         bool whole = true;    // every filled cell a whole number
         bool number = true;   // every filled cell a whole or decimal number
-        bool point = false;   // some cell with a decimal point
         bool filled = false;  // some cell not empty
     };
     std::vector<Seen> seen_;

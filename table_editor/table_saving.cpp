@@ -74,7 +74,6 @@ bool CopyIntoPublishFolder(std::string& target) {
     return platform::CopyFileOver(chosenPath, target);
 }
 
-// Whether the game can open the chosen file's publish copy by its name.
 // The cells a question about cells their columns do not take lists.
 constexpr std::size_t kUnfitCellsListed = 5;
 
@@ -106,11 +105,12 @@ bool MaySaveUnfitCells() {
     // Back to the first of them, ready for the player's fix.
     if (const tk::Cell first = ToGrid(unfit.front()); first.row >= 0) {
         SelectBlock(first, first);
-        tk::GiveFocus(TableControl(TableRole::TableGrid));
+        tk::GiveFocus(grid);
     }
     return false;
 }
 
+// Whether the game can open the chosen file's publish copy by its name.
 bool PublishedNameFitsGame() {
     const AppState& state = State();
     return FitsGbk(state.openedFolderName) && FitsGbk(state.openedFileName);

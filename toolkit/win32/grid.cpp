@@ -123,22 +123,45 @@ bool MovedToFrozenTitle(HWND header, Grid& grid, UINT message, LPARAM& lParam) {
     }
     if (message == WM_LBUTTONDOWN) {
         grid.frozenTitleHeld = true;
-    } else if (message == WM_LBUTTONUP || message == WM_CAPTURECHANGED) {
+    } else if (message == WM_LBUTTONUP) {
         grid.frozenTitleHeld = false;
     }
     lParam = MAKELPARAM(static_cast<WORD>(x - left), HIWORD(lParam));
     return true;
 }
 
+// The tip of the column title under the pointer.
+void ShowTitleTip(HWND header, Grid& grid, LPARAM point) {
+    HDHITTESTINFO hit{};
+    hit.pt = {static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))};
+    SendMessageW(header, HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+    const int column = (hit.flags & HHT_ONHEADER) ? hit.iItem : -1;
+    if (column == grid.tipColumn || grid.tooltip == nullptr) {
+        return;
+    }
+    grid.tipColumn = column;
+    std::wstring tip;
+    if (column >= 0 && column < static_cast<int>(grid.tips.size())) {
+        tip = platform::WideText(grid.tips[static_cast<std::size_t>(column)]);
+    }
+    TOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = GetParent(header);
+    tool.uId = reinterpret_cast<UINT_PTR>(header);
+    tool.lpszText = tip.data();
+    SendMessageW(grid.tooltip, TTM_POP, 0, 0);
+    SendMessageW(grid.tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
 // The column header shows the tip of the column under the pointer, and the
 // frozen column's title while the grid is scrolled.
 LRESULT CALLBACK HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                             DWORD_PTR refData) {
-    Grid& frozenGrid = *reinterpret_cast<Grid*>(refData);
+    Grid& grid = *reinterpret_cast<Grid*>(refData);
     switch (message) {
         case WM_PAINT: {
             const LRESULT painted = DefSubclassProc(hwnd, message, wParam, lParam);
-            DrawFrozenTitle(hwnd, frozenGrid);
+            DrawFrozenTitle(hwnd, grid);
             return painted;
         }
         case WM_SETCURSOR: {
@@ -146,7 +169,7 @@ LRESULT CALLBACK HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             GetCursorPos(&point);
             ScreenToClient(hwnd, &point);
             LPARAM at = MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
-            if (MovedToFrozenTitle(hwnd, frozenGrid, message, at)) {
+            if (MovedToFrozenTitle(hwnd, grid, message, at)) {
                 HDHITTESTINFO hit{};
                 hit.pt = {static_cast<short>(LOWORD(at)), point.y};
                 SendMessageW(hwnd, HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
@@ -158,37 +181,19 @@ LRESULT CALLBACK HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             break;
         }
         case WM_MOUSEMOVE:
+            MovedToFrozenTitle(hwnd, grid, message, lParam);
+            ShowTitleTip(hwnd, grid, lParam);
+            break;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONUP:
         case WM_LBUTTONDBLCLK:
-            MovedToFrozenTitle(hwnd, frozenGrid, message, lParam);
+            MovedToFrozenTitle(hwnd, grid, message, lParam);
             break;
         case WM_CAPTURECHANGED:
-            frozenGrid.frozenTitleHeld = false;
+            grid.frozenTitleHeld = false;
             break;
         default:
             break;
-    }
-    if (message == WM_MOUSEMOVE) {
-        Grid& grid = *reinterpret_cast<Grid*>(refData);
-        HDHITTESTINFO hit{};
-        hit.pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        SendMessageW(hwnd, HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
-        const int column = (hit.flags & HHT_ONHEADER) ? hit.iItem : -1;
-        if (column != grid.tipColumn && grid.tooltip != nullptr) {
-            grid.tipColumn = column;
-            std::wstring tip;
-            if (column >= 0 && column < static_cast<int>(grid.tips.size())) {
-                tip = platform::WideText(grid.tips[static_cast<std::size_t>(column)]);
-            }
-            TOOLINFOW tool{};
-            tool.cbSize = TTTOOLINFOW_V2_SIZE;
-            tool.hwnd = GetParent(hwnd);
-            tool.uId = reinterpret_cast<UINT_PTR>(hwnd);
-            tool.lpszText = tip.data();
-            SendMessageW(grid.tooltip, TTM_POP, 0, 0);
-            SendMessageW(grid.tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
-        }
     }
     return DefSubclassProc(hwnd, message, wParam, lParam);
 }
