@@ -12,6 +12,7 @@
 #include "settings_window/settings_editor.h"
 #include "settings_window/settings_window_layout.h"
 #include "state/app_state.h"
+#include "table_editor/held_tables.h"
 #include "table_editor/table_window_state.h"
 #include "text/byte_text.h"
 
@@ -35,6 +36,7 @@ void StartProgram(const std::string& programFilePath) {
         separator == std::string::npos ? std::string() : programFilePath.substr(0, separator);
     MakeProgramFolderCurrent(programFolder);
     ResetState();
+    DropHeldTables();
     State().programFolder = programFolder;
     RegisterReleaseState();
     OpenSettingsEditorWindow(RunStartUp);

@@ -11,7 +11,9 @@
 #include "settings_window/settings_comparison_window.h"
 #include "settings_window/settings_window_layout.h"
 #include "state/app_state.h"
+#include "table_editor/held_tables.h"
 #include "table_editor/table_editor.h"
+#include "table_editor/table_search_window.h"
 #include "text/byte_text.h"
 
 namespace {
@@ -72,11 +74,14 @@ void HandleSettingsEvent(const tk::Event& event) {
             if (event.kind == Created) {
                 // The settings file is GBK, whatever the system.
                 tk::SetCharacterRule(Role(ValueEdit), FitsGbk);
+                tk::AddWindowShortcut(kSettingsWindow, 'F', tk::kControl | tk::kShift);
                 startUp();
             } else if (event.kind == WillBeDestroyed && State().holdsInstance) {
                 DeleteWorkingProfile();
-            } else if (event.kind == CloseAsked && !MayLeaveSettings()) {
+            } else if (event.kind == CloseAsked && (!MayLeaveSettings() || !MayLeaveHeldTables())) {
                 tk::KeepOpen(kSettingsWindow);
+            } else if (event.kind == KeyPressed) {
+                SearchAllTables(kSettingsWindow);
             }
             break;
         case SettingList:

@@ -19,6 +19,9 @@ struct AppState {
     // window goes.
     std::string openedFileName;
     std::string openedFolderName;
+    // Every table file chosen in that dialog this session, each path once:
+    // the search over all tables looks in them too.
+    std::vector<std::string> chosenTables;
 
     // Whether this instance passed the single-instance guard and so owns the
     // working profile it deletes at the end.

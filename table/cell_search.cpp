@@ -1,5 +1,6 @@
 #include "table/cell_search.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -95,6 +96,24 @@ bool MatchesAt(std::string_view cell, std::size_t at, std::string_view needle) {
     return !needle.empty();
 }
 
+bool CellHolds(std::string_view cell, std::string_view needle) {
+    if (needle.empty()) {
+        return true;
+    }
+    const FirstBytes first(needle);
+    const char* const end = cell.data() + cell.size();
+    for (const char* at = cell.data();; ++at) {
+        at = NextCandidate(at, end, first);
+        if (at == end) {
+            return false;
+        }
+        const auto offset = static_cast<std::size_t>(at - cell.data());
+        if (IsCharacterStart(cell, offset) && MatchesAt(cell, offset, needle)) {
+            return true;
+        }
+    }
+}
+
 int FindInRow(const RowCells& row, std::string_view needle, int first, std::string_view* found) {
     if (needle.empty() || first < 0 || first >= row.Count() ||
         needle.find(';') != std::string_view::npos) {
@@ -159,6 +178,55 @@ std::string ReplaceInCell(std::string_view cell, std::string_view needle,
     }
     replaced.append(cell, copied);
     return replaced;
+}
+
+}  // namespace table
+
+namespace table {
+namespace {
+
+// Calls take(column, text) for each cell of the block's part of row that
+// holds needle, from the left.
+template <typename Take>
+void EachCellHolding(const RowStore& rows, int row, std::string_view needle, CellBlock block,
+                     Take take) {
+    if (FindInRow(rows, row, needle, 0) < 0) {
+        return;
+    }
+    const RowCells cells = rows.Cells(row);
+    std::string_view cell;
+    for (int column = FindInRow(cells, needle, block.first.column, &cell);
+         column >= 0 && column <= block.last.column;
+         column = FindInRow(cells, needle, column + 1, &cell)) {
+        take(column, cell);
+    }
+}
+
+}  // namespace
+
+void FindCellsHolding(const RowStore& rows, std::string_view needle, CellBlock block,
+                      std::vector<Cell>& found) {
+    for (int row = std::max(block.first.row, 0); row <= block.last.row && row < rows.Count();
+         ++row) {
+        EachCellHolding(rows, row, needle, block, [&](int column, std::string_view) {
+            found.push_back({row, column});
+        });
+    }
+}
+
+std::vector<CellEdit> ReplacementsIn(const RowStore& rows, std::string_view needle,
+                                     std::string_view replacement, CellBlock block) {
+    std::vector<CellEdit> edits;
+    for (int row = std::max(block.first.row, 0); row <= block.last.row && row < rows.Count();
+         ++row) {
+        EachCellHolding(rows, row, needle, block, [&](int column, std::string_view cell) {
+            std::string replaced = ReplaceInCell(cell, needle, replacement);
+            if (replaced != cell) {
+                edits.push_back({{row, column}, std::string(cell), std::move(replaced)});
+            }
+        });
+    }
+    return edits;
 }
 
 }  // namespace table

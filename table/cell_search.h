@@ -6,13 +6,18 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "table/edit_history.h"
 #include "table/row_store.h"
 
 namespace table {
 
 // Whether needle occurs in cell at byte at, which starts a character.
 bool MatchesAt(std::string_view cell, std::size_t at, std::string_view needle);
+
+// Whether cell holds needle anywhere; the empty needle is in every cell.
+bool CellHolds(std::string_view cell, std::string_view needle);
 
 // The first column from column first on whose cell holds needle, or -1;
 // found is that cell's text. The row's cells are taken as the table's
@@ -27,5 +32,14 @@ int FindInRow(const RowStore& rows, int row, std::string_view needle, int first,
 // cell with every occurrence of needle replaced, from the left.
 std::string ReplaceInCell(std::string_view cell, std::string_view needle,
                           std::string_view replacement);
+
+// Every cell of the block that holds needle, row by row, each row's from the
+// left, added to found.
+void FindCellsHolding(const RowStore& rows, std::string_view needle, CellBlock block,
+                      std::vector<Cell>& found);
+// Every cell of the block that holds needle, its text before and after the
+// replacement; cells the replacement leaves as they were are none of them.
+std::vector<CellEdit> ReplacementsIn(const RowStore& rows, std::string_view needle,
+                                     std::string_view replacement, CellBlock block);
 
 }  // namespace table

@@ -464,7 +464,7 @@ StepPlace TableDocument::ApplyRows(RowChange& rows, bool undo) {
         rows.rows = rows_.Take(rows.first, rows.count);
     }
     if (observer_ != nullptr) {
-        observer_->RowsChanged();
+        observer_->RowsMoved(rows.first, rows.count, putIn);
     }
     return {true, putIn, rows.first, rows.count, {}};
 }

@@ -48,6 +48,13 @@ public:
     virtual void CellsChanged(CellBlock block) = 0;
     // Rows were put in or taken out.
     virtual void RowsChanged() = 0;
+    // count rows were put in before row first, or taken out from it on.
+    virtual void RowsMoved(int first, int count, bool putIn) {
+        static_cast<void>(first);
+        static_cast<void>(count);
+        static_cast<void>(putIn);
+        RowsChanged();
+    }
     // Rows were read below the last: the rows before stay as they were.
     virtual void RowsRead() { RowsChanged(); }
     // Columns were made for rows read (a header without fields).

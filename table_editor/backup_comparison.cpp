@@ -11,6 +11,7 @@
 #include "table/table_restore.h"
 #include "table_editor/document_view.h"
 #include "table_editor/grid_cursor.h"
+#include "table_editor/row_views.h"
 #include "table_editor/table_choice.h"
 #include "table_editor/table_window_layout.h"
 #include "table_editor/table_window_state.h"
@@ -44,7 +45,9 @@ std::string TableCopyName() {
     return DailyCopyName(table.tablePath.substr(folder.size()));
 }
 
-bool RowDiffers(int row) {
+}  // namespace
+
+bool RowDiffersFromCopy(int row) {
     const table::Comparison& result = Result();
     if (result.copyRow[static_cast<std::size_t>(row)] < 0) {
         return true;
@@ -55,54 +58,14 @@ bool RowDiffers(int row) {
     return found != result.changed.end() && found->row == row;
 }
 
+namespace {
+
 bool CellDiffers(int row, int column) {
     const auto& changed = Result().changed;
     return std::binary_search(changed.begin(), changed.end(), table::Cell{row, column},
                               [](const table::Cell& a, const table::Cell& b) {
                                   return a.row != b.row ? a.row < b.row : a.column < b.column;
                               });
-}
-
-// The rows the grid shows, from the views chosen; every row in order when
-// neither is on.
-void ArrangeShownRows() {
-    TableComparison& comparison = Comparison();
-    comparison.shownRows.clear();
-    comparison.gridRowOf.clear();
-    if (!comparison.active || (!comparison.onlyDiffering && !comparison.missingShown)) {
-        return;
-    }
-    const int rows = Document().RowCount();
-    // The missing rows by the place they would go back to.
-    std::vector<int> places;
-    std::vector<int> order;
-    if (comparison.missingShown) {
-        places = table::MissingRowPlaces(Result(), comparison.copy.RowCount());
-        order.resize(places.size());
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            order[i] = static_cast<int>(i);
-        }
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return places[static_cast<std::size_t>(a)] < places[static_cast<std::size_t>(b)];
-        });
-    }
-    comparison.gridRowOf.assign(static_cast<std::size_t>(rows), -1);
-    std::size_t next = 0;
-    const auto missingBefore = [&](int row) {
-        for (; next < order.size() && places[static_cast<std::size_t>(order[next])] <= row;
-             ++next) {
-            comparison.shownRows.push_back(-1 - order[next]);
-        }
-    };
-    for (int row = 0; row < rows; ++row) {
-        missingBefore(row);
-        if (!comparison.onlyDiffering || RowDiffers(row)) {
-            comparison.gridRowOf[static_cast<std::size_t>(row)] =
-                static_cast<int>(comparison.shownRows.size());
-            comparison.shownRows.push_back(row);
-        }
-    }
-    missingBefore(rows);
 }
 
 void ShowStatus() {
@@ -181,7 +144,7 @@ void CompareWith(const BackupDay& day, const std::string& copyName) {
 void SelectedRows(std::vector<int>& rows, std::vector<int>& missing) {
     const tk::CellBlock block = SelectedBlock();
     for (int row = block.first.row; row <= block.last.row; ++row) {
-        const int shown = Comparison().shownRows.empty() ? row : Comparison().shownRows[row];
+        const int shown = ShownRow(row);
         if (shown >= 0) {
             rows.push_back(shown);
         } else {
@@ -201,10 +164,7 @@ void RestoreRows(const std::vector<int>& rows, const std::vector<int>& missing) 
 // Whether the grid's row holds a difference; its first such column from
 // column on.
 bool DifferenceInRow(int gridRow, int column, int& found) {
-    const TableComparison& comparison = Comparison();
-    const int row = comparison.shownRows.empty()
-                        ? gridRow
-                        : comparison.shownRows[static_cast<std::size_t>(gridRow)];
+    const int row = ShownRow(gridRow);
     if (row < 0 || Result().copyRow[static_cast<std::size_t>(row)] < 0) {
         found = 0;
         return column <= 0;
@@ -356,9 +316,7 @@ tk::CopyMark CopyMarkAt(int gridRow, int column) {
     if (!comparison.active) {
         return tk::CopyMark::None;
     }
-    const int row = comparison.shownRows.empty()
-                        ? gridRow
-                        : comparison.shownRows[static_cast<std::size_t>(gridRow)];
+    const int row = ShownRow(gridRow);
     if (row < 0) {
         return tk::CopyMark::OnlyInCopy;
     }
@@ -371,9 +329,7 @@ tk::CopyMark CopyMarkAt(int gridRow, int column) {
 std::string CopyTipAt(int gridRow, int column) {
     const TableComparison& comparison = Comparison();
     const tk::CopyMark mark = CopyMarkAt(gridRow, column);
-    const int row = comparison.shownRows.empty()
-                        ? gridRow
-                        : comparison.shownRows[static_cast<std::size_t>(gridRow)];
+    const int row = ShownRow(gridRow);
     switch (mark) {
         case tk::CopyMark::Differs: {
             const int copyRow = Result().copyRow[static_cast<std::size_t>(row)];
@@ -412,6 +368,35 @@ void CompareCellsAgain(table::CellBlock block) {
     table::CompareRowsAgain(Document().Rows(), Comparison().copy.Rows(), block.first.row,
                             block.last.row, Comparison().result);
     ShowStatus();
+}
+
+void PutMissingRowsAmong(std::vector<int>& shown, bool inFileOrder) {
+    // The missing rows by the place they would go back to.
+    const std::vector<int> places = table::MissingRowPlaces(Result(), Comparison().copy.RowCount());
+    std::vector<int> order(places.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = static_cast<int>(i);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return places[static_cast<std::size_t>(a)] < places[static_cast<std::size_t>(b)];
+    });
+    std::vector<int> merged;
+    merged.reserve(shown.size() + order.size());
+    std::size_t next = 0;
+    const auto missingBefore = [&](int row) {
+        for (; next < order.size() && places[static_cast<std::size_t>(order[next])] <= row;
+             ++next) {
+            merged.push_back(-1 - order[next]);
+        }
+    };
+    for (const int row : shown) {
+        if (inFileOrder) {
+            missingBefore(row);
+        }
+        merged.push_back(row);
+    }
+    missingBefore(Document().RowCount());
+    shown = std::move(merged);
 }
 
 void CompareAgain() {

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "table/edit_history.h"
 #include "toolkit/toolkit.h"
@@ -37,6 +38,13 @@ tk::CopyMark CopyMarkAt(int gridRow, int column);
 std::string CopyTipAt(int gridRow, int column);
 // A cell of the i-th of the copy's missing rows.
 std::string_view MissingRowCell(int missing, int column);
+
+// Whether the table's row differs from the copy: a cell, or the row is not
+// in it.
+bool RowDiffersFromCopy(int row);
+// Puts the copy's missing rows, as -1 - i for the i-th, among the grid's
+// rows: where they would go back when those are in file order, else after them.
+void PutMissingRowsAmong(std::vector<int>& shown, bool inFileOrder);
 
 // Told of every change of the table: its cells in block, or its rows.
 void CompareCellsAgain(table::CellBlock block);

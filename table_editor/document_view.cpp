@@ -3,6 +3,7 @@
 #include "localisation/language_file.h"
 #include "table_editor/backup_comparison.h"
 #include "table_editor/column_keys.h"
+#include "table_editor/row_views.h"
 #include "table_editor/table_window_layout.h"
 #include "table_editor/table_window_state.h"
 
@@ -57,23 +58,6 @@ void AddColumns() {
     }
 }
 
-// Whether the grid shows some rows only, or rows that are not the table's.
-bool RowsMapped() {
-    const TableComparison& comparison = TableWindow().comparison;
-    return comparison.active && (comparison.onlyDiffering || comparison.missingShown);
-}
-
-// The grid's row as the table's row, or -1 - i for the copy's i-th missing row.
-int ShownRow(int gridRow) {
-    if (!RowsMapped()) {
-        return gridRow;
-    }
-    const std::vector<int>& shown = TableWindow().comparison.shownRows;
-    return gridRow >= 0 && gridRow < static_cast<int>(shown.size())
-               ? shown[static_cast<std::size_t>(gridRow)]
-               : -1 - static_cast<int>(TableWindow().comparison.result.missing.size());
-}
-
 class DocumentView final : public tk::GridSource, public table::DocumentObserver {
 public:
     int RowCount() const override { return GridRowCount(); }
@@ -124,6 +108,10 @@ public:
     void RowsChanged() override {
         CompareAgain();
         tk::RowsChanged(Grid());
+    }
+    void RowsMoved(int first, int count, bool putIn) override {
+        FollowRowsMoved(first, count, putIn);
+        RowsChanged();
     }
     void RowsRead() override { rowsWaiting = true; }
     void ColumnsAdded() override { AddColumns(); }
@@ -210,7 +198,7 @@ void ShowChangesInTitle() {
 }
 
 int GridRowCount() {
-    return RowsMapped() ? static_cast<int>(TableWindow().comparison.shownRows.size())
+    return RowsMapped() ? static_cast<int>(TableWindow().gridRows.shown.size())
                         : Document().RowCount();
 }
 
@@ -223,7 +211,7 @@ tk::Cell ToGrid(table::Cell cell) {
     if (!RowsMapped()) {
         return {cell.row, cell.column};
     }
-    const std::vector<int>& gridRowOf = TableWindow().comparison.gridRowOf;
+    const std::vector<int>& gridRowOf = TableWindow().gridRows.gridRowOf;
     const bool inside = cell.row >= 0 && cell.row < static_cast<int>(gridRowOf.size());
     return {inside ? gridRowOf[static_cast<std::size_t>(cell.row)] : -1, cell.column};
 }

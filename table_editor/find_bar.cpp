@@ -1,5 +1,6 @@
 #include "table_editor/find_bar.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "table/cell_search.h"
 #include "table_editor/document_view.h"
 #include "table_editor/grid_cursor.h"
+#include "table_editor/row_views.h"
 #include "table_editor/table_window_layout.h"
 #include "table_editor/table_window_state.h"
 
@@ -37,13 +39,14 @@ int LastInRow(const table::RowCells& row, std::string_view needle, int limit) {
 }
 
 // The first cell holding needle from the current cell on (after it unless
-// included), row by row, on from the top after the last row; or before it,
-// back to the top and on from the bottom. wrapped says whether the search
-// went past the table's end.
+// included), row by row as the grid shows them, on from the top after the
+// last row; or before it, back to the top and on from the bottom. wrapped
+// says whether the search went past the grid's end. Rows of the grid that are
+// no rows of the table (a compared copy's) are passed over.
 bool FindCell(std::string_view needle, bool forward, bool included, tk::Cell& found,
               bool& wrapped) {
     const table::RowStore& store = Document().Rows();
-    const int rows = store.Count();
+    const int rows = GridRowCount();
     const int columns = store.Columns();
     const tk::Cell from = TableWindow().currentCell;
     const int start = from.column + (included ? 0 : 1);
@@ -52,7 +55,11 @@ bool FindCell(std::string_view needle, bool forward, bool included, tk::Cell& fo
     // other.
     for (int step = 0; step <= rows; ++step) {
         wrapped = forward ? from.row + step >= rows : from.row - step < 0;
-        const int row = forward ? (from.row + step) % rows : (from.row - step + rows) % rows;
+        const int gridRow = forward ? (from.row + step) % rows : (from.row - step + rows) % rows;
+        const int row = ShownRow(gridRow);
+        if (row < 0) {
+            continue;
+        }
         int column = -1;
         if (forward) {
             column = table::FindInRow(store, row, needle, step == 0 ? start : 0);
@@ -60,11 +67,17 @@ bool FindCell(std::string_view needle, bool forward, bool included, tk::Cell& fo
             column = LastInRow(store.Cells(row), needle, step == 0 ? from.column : columns);
         }
         if (column >= 0 && column < columns) {
-            found = {row, column};
+            found = {gridRow, column};
             return true;
         }
     }
     return false;
+}
+
+// "Not found", naming the rows searched when the grid shows some only.
+std::string NotFoundText() {
+    return RowsHidden() ? ReadLanguageText("97", "Not found in the rows shown")
+                        : ReadLanguageText("50", "Not found");
 }
 
 void Find(bool forward, bool included) {
@@ -77,7 +90,7 @@ void Find(bool forward, bool included) {
     tk::Cell found;
     bool wrapped = false;
     if (!FindCell(needle, forward, included, found, wrapped)) {
-        ShowStatus(ReadLanguageText("50", "Not found"));
+        ShowStatus(NotFoundText());
         return;
     }
     SelectBlock(found, found);
@@ -137,11 +150,11 @@ void ReplaceMatch() {
     if (needle.empty() || !GridHasCells()) {
         return;
     }
-    const tk::Cell cell = TableWindow().currentCell;
+    const table::Cell cell = ToDocument(TableWindow().currentCell);
     const std::string_view text = Document().CellText(cell.row, cell.column);
     // A cell without the text comes back unchanged, and a step that changes
-    // nothing is none.
-    const table::NewText edit{ToDocument(cell),
+    // nothing is none; so is a row that is no row of the table.
+    const table::NewText edit{cell,
                               table::ReplaceInCell(text, needle, tk::Text(Role(ReplaceEdit)))};
     Document().EditCells({&edit, 1});
     FindNext();
@@ -156,31 +169,33 @@ void ReplaceAll() {
     const table::RowStore& store = Document().Rows();
     tk::CellBlock block = SelectedBlock();
     if (block.first == block.last) {
-        block = {{0, 0}, {store.Count() - 1, store.Columns() - 1}};
+        block = {{0, 0}, {GridRowCount() - 1, store.Columns() - 1}};
     }
     const std::string replacement = tk::Text(Role(ReplaceEdit));
     std::vector<table::CellEdit> edits;
-    for (int row = block.first.row; row <= block.last.row; ++row) {
-        if (table::FindInRow(store, row, needle, 0) < 0) {
-            continue;
-        }
-        const table::RowCells cells = store.Cells(row);
-        std::string_view cell;
-        for (int column = table::FindInRow(cells, needle, block.first.column, &cell);
-             column >= 0 && column <= block.last.column;
-             column = table::FindInRow(cells, needle, column + 1, &cell)) {
-            std::string replaced = table::ReplaceInCell(cell, needle, replacement);
-            if (replaced != cell) {
-                edits.push_back({{row, column}, std::string(cell), std::move(replaced)});
-            }
+    if (!RowsMapped()) {
+        edits = table::ReplacementsIn(
+            store, needle, replacement,
+            {{block.first.row, block.first.column}, {block.last.row, block.last.column}});
+    }
+    // Only the rows the grid shows: those a view hides stay as they are.
+    for (int gridRow = block.first.row; RowsMapped() && gridRow <= block.last.row; ++gridRow) {
+        if (const int row = ShownRow(gridRow); row >= 0) {
+            std::vector<table::CellEdit> cells = table::ReplacementsIn(
+                store, needle, replacement, {{row, block.first.column}, {row, block.last.column}});
+            std::move(cells.begin(), cells.end(), std::back_inserter(edits));
         }
     }
     if (edits.empty()) {
-        ShowStatus(ReadLanguageText("50", "Not found"));
+        ShowStatus(NotFoundText());
         return;
     }
     const std::size_t count = edits.size();
+    const bool some = RowsHidden();
     Document().EditKnownCells(std::move(edits));
-    ShowStatus(FillMarks(ReadLanguageText("53", "{count} cells changed"),
+    ShowStatus(FillMarks(some ? ReadLanguageText("96",
+                                                 "{count} cells changed in the rows shown; the "
+                                                 "rows the view hides were left as they are")
+                              : ReadLanguageText("53", "{count} cells changed"),
                          {{"{count}", std::to_string(count)}}));
 }

@@ -52,8 +52,14 @@ void GoToTypedRow() {
         tk::SelectAllText(GoToControl(RowEdit));
         return;
     }
-    const int column = TableWindow().currentCell.column;
-    SelectBlock({row - 1, column}, {row - 1, column});
+    // The row of the table; one a view hides is none to go to.
+    const tk::Cell cell = ToGrid({row - 1, TableWindow().currentCell.column});
+    if (cell.row < 0) {
+        tk::GiveFocus(GoToControl(RowEdit));
+        tk::SelectAllText(GoToControl(RowEdit));
+        return;
+    }
+    SelectBlock(cell, cell);
     tk::DestroyWindow(kGoToWindow);
 }
 

@@ -13,6 +13,7 @@
 #include "table_editor/go_to_row.h"
 #include "table_editor/grid_cursor.h"
 #include "table_editor/row_editing.h"
+#include "table_editor/row_views.h"
 #include "table_editor/table_window_layout.h"
 #include "table_editor/table_window_state.h"
 
@@ -48,17 +49,17 @@ bool CanUndo() {
 bool CanRedo() {
     return Document().CanRedo();
 }
-// Commands that take the grid's rows for the table's in order: not while a
-// view leaves rows out or shows rows that are not the table's.
-bool AllRowsShown() {
+// Row commands work on the table's rows the grid shows: not while it shows
+// a compared copy's rows among them, which are no rows of the table.
+bool OnlyTableRowsShown() {
     const TableComparison& comparison = TableWindow().comparison;
-    return !comparison.active || (!comparison.onlyDiffering && !comparison.missingShown);
+    return !comparison.active || !comparison.missingShown;
 }
 bool RowsCanChange() {
-    return HasColumns() && AllRowsShown();
+    return HasColumns() && OnlyTableRowsShown();
 }
-bool HasCellsInOrder() {
-    return GridHasCells() && AllRowsShown();
+bool HasTableRows() {
+    return GridHasCells() && OnlyTableRowsShown();
 }
 bool TableLoaded() {
     return TableWindow().tableLoaded;
@@ -77,8 +78,8 @@ constexpr Command kCommands[] = {
     {"43", "Redo", {'Y', Down}, {'Z', Down, Down}, CanRedo, RedoEdit},
     {"54", "Insert row above", {tk::key::kPlus, Down}, {}, RowsCanChange, InsertRowAbove},
     {"55", "Insert row below", {}, {}, RowsCanChange, InsertRowBelow},
-    {"56", "Duplicate rows", {}, {}, HasCellsInOrder, DuplicateRows},
-    {"57", "Delete rows", {tk::key::kMinus, Down}, {}, HasCellsInOrder, DeleteRows},
+    {"56", "Duplicate rows", {}, {}, HasTableRows, DuplicateRows},
+    {"57", "Delete rows", {tk::key::kMinus, Down}, {}, HasTableRows, DeleteRows},
     // Comparing with a day's backup.
     {"61", "Compare with backup...", {'B', Down}, {}, TableLoaded, CompareWithBackup},
     {"62", "Next difference", {tk::key::kF8, Either, Up}, {}, ComparingCells, GoToNextDifference},
@@ -94,15 +95,17 @@ constexpr Command kCommands[] = {
     {"67", "Restore rows from backup", {}, {}, ComparingCells, RestoreRowsFromBackup},
     {"68", "Restore whole table from backup", {}, {}, Comparing, RestoreTableFromBackup},
     {"69", "Leave comparison", {}, {}, Comparing, LeaveComparison},
+    // Views of the rows.
+    {"95", "Filter rows", {'L', Down, Down}, {}, HasColumns, ToggleFilterBar},
     // Keys alone.
     {nullptr, nullptr, {'A', Down}, {}, Always, SelectAllCells},
-    {nullptr, nullptr, {'G', Down}, {}, AllRowsShown, AskRowNumber},
-    {nullptr, nullptr, {'F', Down}, {}, AllRowsShown, [] { ShowFindBar(false); }},
-    {nullptr, nullptr, {'H', Down}, {}, AllRowsShown, [] { ShowFindBar(true); }},
+    {nullptr, nullptr, {'G', Down}, {}, Always, AskRowNumber},
+    {nullptr, nullptr, {'F', Down, Up}, {}, Always, [] { ShowFindBar(false); }},
+    {nullptr, nullptr, {'H', Down}, {}, Always, [] { ShowFindBar(true); }},
     {nullptr, nullptr, {tk::key::kF2}, {}, Always, EditCurrentCell},
     {nullptr, nullptr, {'D', Down}, {}, GridHasCells, FillDown},
-    {nullptr, nullptr, {tk::key::kF3, Either, Up}, {}, AllRowsShown, FindNext},
-    {nullptr, nullptr, {tk::key::kF3, Either, Down}, {}, AllRowsShown, FindPrevious},
+    {nullptr, nullptr, {tk::key::kF3, Either, Up}, {}, Always, FindNext},
+    {nullptr, nullptr, {tk::key::kF3, Either, Down}, {}, Always, FindPrevious},
 };
 
 bool Fits(Held held, bool down) {
@@ -173,7 +176,8 @@ void ShowGridMenu(int x, int y) {
         // The views of a comparison show a check mark while they are on.
         const TableComparison& comparison = TableWindow().comparison;
         if ((command.run == ShowOnlyDifferingRows && comparison.onlyDiffering) ||
-            (command.run == ShowMissingRows && comparison.missingShown)) {
+            (command.run == ShowMissingRows && comparison.missingShown) ||
+            (command.run == ToggleFilterBar && TableWindow().view.filterBar)) {
             text.insert(0, "\xA1\xCC ");
         }
         if (const std::string keys = KeysName(command.keys); !keys.empty()) {

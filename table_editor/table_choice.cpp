@@ -1,5 +1,7 @@
 #include "table_editor/table_choice.h"
 
+#include <algorithm>
+
 #include "backup/daily_backup.h"
 #include "localisation/language_file.h"
 #include "platform/platform.h"
@@ -50,13 +52,20 @@ std::string ChosenTableCopyName() {
 }
 
 void ChooseTableFile() {
+    std::string path = TableWindow().chosenPath;
+    if (tk::RunOpenDialog(kTableWindow, ReadLanguageText("24"), State().programFolder, path)) {
+        OpenChosenFile(path);
+    }
+}
+
+void OpenChosenFile(const std::string& path) {
     AppState& state = State();
     TableWindowState& table = TableWindow();
-    std::string path = table.chosenPath;
-    if (!tk::RunOpenDialog(kTableWindow, ReadLanguageText("24"), state.programFolder, path)) {
-        return;
-    }
     table.chosenPath = path;
+    if (std::find(state.chosenTables.begin(), state.chosenTables.end(), path) ==
+        state.chosenTables.end()) {
+        state.chosenTables.push_back(path);
+    }
     // The file chosen before is of no further use.
     Document().StopReading();
     CloseFile(table.tableFile);
@@ -65,7 +74,7 @@ void ChooseTableFile() {
     table.tableFile = OpenForUpdate(path);
     const std::string notOpened = table.tableFile == 0 ? FailureDetail(path) : "";
     state.openedFileName = AfterLastSeparator(path);
-    state.openedFolderName = AfterLastSeparator(platform::CurrentFolder());
+    state.openedFolderName = AfterLastSeparator(path.substr(0, FindLastCharacter(path, '\\')));
     std::string backupFailure;
     if (!BackUpChosenFile(path, backupFailure)) {
         ShowLanguageMessage(messages::kBackupIncomplete, backupFailure);

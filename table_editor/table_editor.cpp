@@ -1,5 +1,6 @@
 #include "table_editor/table_editor.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -14,8 +15,11 @@
 #include "table_editor/find_bar.h"
 #include "table_editor/grid_commands.h"
 #include "table_editor/grid_cursor.h"
+#include "table_editor/held_tables.h"
+#include "table_editor/row_views.h"
 #include "table_editor/table_choice.h"
 #include "table_editor/table_saving.h"
+#include "table_editor/table_search_window.h"
 #include "table_editor/table_window_layout.h"
 #include "table_editor/table_window_state.h"
 
@@ -62,6 +66,16 @@ std::string TableFilePath(TableMode mode) {
     return {};
 }
 
+// The built-in table whose file for the current language is path's file.
+std::optional<TableMode> BuiltInModeOf(const std::string& path) {
+    for (const TableFiles& files : kTableFiles) {
+        if (SameFile(TableFilePath(files.mode), path)) {
+            return files.mode;
+        }
+    }
+    return std::nullopt;
+}
+
 // The window title's MessageKey once a built-in table is open.
 const char* TitleKey(TableMode mode) {
     switch (mode) {
@@ -93,14 +107,21 @@ void TableWindowCreated() {
     tk::SetPlace(Role(CellEditor), {editor.left, editor.top, editor.width, 20});
     if (table.tableFile != 0) {
         LoadTable();
-        tk::SetShown(Role(OpenButton), false);
+        // A table of the player's choice keeps the button that opens another.
+        tk::SetShown(Role(OpenButton), table.tableMode == TableMode::Custom);
     }
+    if (table.startCell.row >= 0) {
+        GoToTableCell(table.startCell);
+    }
+    tk::AddWindowShortcut(kTableWindow, 'F', tk::kControl | tk::kShift);
 }
 
 void TableWindowDestroyed() {
     CloseFile(TableWindow().tableFile);
     ResetTableWindow();
 }
+
+}  // namespace
 
 // Whether the table's unsaved changes may go: there are none, the player
 // saved them with a save that worked, or chose to go on without them. A cell
@@ -123,6 +144,8 @@ bool MayLeaveChanges() {
     }
     return false;
 }
+
+namespace {
 
 // The grid's keys, as spreadsheets have them: the commands', and the moves.
 void GridKeyPressed(const tk::Event& event) {
@@ -187,6 +210,8 @@ void HandleTableEvent(const tk::Event& event) {
                 TableWindowDestroyed();
             } else if (event.kind == CloseAsked && !MayLeaveChanges()) {
                 tk::KeepOpen(kTableWindow);
+            } else if (event.kind == KeyPressed) {
+                SearchAllTables(kTableWindow);
             }
             break;
         case TableGrid:
@@ -205,6 +230,22 @@ void HandleTableEvent(const tk::Event& event) {
                 EditCurrentCellWith(event.text);
             } else if (event.kind == MenuAsked) {
                 ShowGridMenu(event.x, event.y);
+            } else if (event.kind == TitleClicked) {
+                SortByColumn(event.x);
+            }
+            break;
+        case FilterColumn:
+            if (event.kind == ItemSelected) {
+                ShowColumnFilter();
+            }
+            break;
+        case FilterEdit:
+            if (event.kind == TextEdited) {
+                FilterAsTyped();
+            } else if (event.kind == KeyReleased &&
+                       (event.key == tk::key::kEnter || event.key == tk::key::kEscape)) {
+                // The filter stays; the keys go back to the rows it keeps.
+                tk::GiveFocus(Role(TableGrid));
             }
             break;
         case CellEditor:
@@ -304,6 +345,55 @@ void OpenTableEditor(TableMode mode) {
     tk::OpenWindow(TableWindowLayout(HandleTableEvent), tk::WindowMode::Dialog);
 }
 
+std::vector<std::string> BuiltInTablePaths() {
+    std::vector<std::string> paths;
+    for (const TableFiles& files : kTableFiles) {
+        for (const char* relative :
+             {files.chineseSimplified, files.chineseTraditional, files.english}) {
+            std::string path = InProgramFolder(relative);
+            if (std::find(paths.begin(), paths.end(), path) == paths.end()) {
+                paths.push_back(std::move(path));
+            }
+        }
+    }
+    return paths;
+}
+
+void OpenTableEditorAt(const std::string& path, table::Cell cell) {
+    TableWindowState& table = TableWindow();
+    table.startCell = cell;
+    if (const std::optional<TableMode> mode = BuiltInModeOf(path)) {
+        OpenTableEditor(*mode);
+        return;
+    }
+    table.tableMode = TableMode::Custom;
+    OpenChosenFile(path);
+    tk::OpenWindow(TableWindowLayout(HandleTableEvent), tk::WindowMode::Dialog);
+}
+
+void OpenTableInWindow(const std::string& path) {
+    TableWindowState& table = TableWindow();
+    const std::optional<TableMode> mode = BuiltInModeOf(path);
+    table.tableMode = mode.value_or(TableMode::Custom);
+    if (mode) {
+        Document().StopReading();
+        CloseFile(table.tableFile);
+        table.tablePath = path;
+        table.tableFile = OpenForUpdate(path);
+        if (table.tableFile == 0) {
+            ShowLanguageMessage(messages::kTableNotOpened, FailureDetail(path));
+        }
+    } else {
+        OpenChosenFile(path);
+    }
+    // The title and buttons as the window opens on such a table.
+    tk::SetText(Role(TableEditorWindow),
+                ReadLanguageText(table.tableFile != 0 ? TitleKey(table.tableMode) : "20"));
+    table.titleMarked = false;
+    tk::SetShown(Role(OpenButton), table.tableMode == TableMode::Custom);
+    ReadTableFile(std::nullopt);
+}
+
 void LoadTable() {
     TableWindowState& table = TableWindow();
     if (tk::IsShown(Role(OpenButton))) {
@@ -322,12 +412,17 @@ void LoadTable() {
 void ReadTableFile(std::optional<table::TableEncoding> encoding) {
     TableWindowState& table = TableWindow();
     LeaveComparison();
+    ClearRowView();
     table.tableLoaded = table.tableFile != 0;
     table.currentCell = table.blockAnchor = {0, 0};
     table.tableReadFailure.clear();
     Document().SetObserver(nullptr);
-    Document().SetKindsWanted(true);
-    Document().StartReading(table.tableFile, kFirstScreenBytes, encoding);
+    // A table a replacement over all tables changed is shown as it is held,
+    // its changes marked and undoable; a chosen encoding reads the file again.
+    if (encoding || table.tableFile == 0 || !TakeHeldTable(table.tablePath, Document())) {
+        Document().SetKindsWanted(true);
+        Document().StartReading(table.tableFile, kFirstScreenBytes, encoding);
+    }
     ShowDocument();
     ShowChangesInTitle();
     tk::SetEnabled(Role(TableSaveButton), true);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "table/table_encoding.h"
 #include "table_editor/table_window_state.h"
@@ -25,3 +27,17 @@ void ChooseTableEncoding();
 void ReopenTableAs(table::TableEncoding encoding);
 
 void ShowHint();
+
+// Whether the table's unsaved changes may go, asking the player when there are
+// some: Yes saves them, No lets them go, Cancel keeps them.
+bool MayLeaveChanges();
+
+// Every language's file of every built-in table, each path once.
+std::vector<std::string> BuiltInTablePaths();
+// Opens the table window on path's table, as the built-in table it is for the
+// current language or else as a table of the player's choice, with cell
+// current; returns once the window has closed.
+void OpenTableEditorAt(const std::string& path, table::Cell cell);
+// Shows path's table in the open table window instead of its table, as
+// OpenTableEditorAt would open it; the window's changes must have been let go.
+void OpenTableInWindow(const std::string& path);

@@ -17,35 +17,11 @@
 
 namespace {
 
-// Writes the table into a new file beside its own, which then takes the place
-// of the file the window's path names: at every moment that file holds the old
-// table or the new one, whatever happened to the file first opened there. The
-// window's file is open again afterwards. False, with the reason in failure,
-// when the old table stays; or with a field in cut that would not read back
-// the same, and then nothing was written.
+// The window's table written over the file its path names, the window's file
+// open there again afterwards.
 bool ReplaceTableFile(std::string& failure, table::CutCell& cut) {
     TableWindowState& window = TableWindow();
-    std::string temporary;
-    const FileNumber file = CreateBeside(window.tablePath, temporary);
-    const bool written = file != 0 && table::WriteTable(window.document, file, cut);
-    if (!written && cut.row < 0) {
-        failure = FailureDetail(window.tablePath);
-    }
-    CloseFile(file);
-    if (!written) {
-        if (file != 0) {
-            platform::RemoveFile(temporary);
-        }
-        return false;
-    }
-    // Windows replaces no file that is open.
-    CloseFile(window.tableFile);
-    const bool replaced = platform::PutInPlace(temporary, window.tablePath);
-    if (!replaced) {
-        failure = FailureDetail(window.tablePath);
-    }
-    window.tableFile = OpenForUpdate(window.tablePath);
-    return replaced;
+    return WriteTableOver(window.document, window.tablePath, &window.tableFile, failure, cut);
 }
 
 // Copies the chosen file into the publish folder: flat from a folder named
@@ -117,6 +93,38 @@ bool PublishedNameFitsGame() {
 }
 
 }  // namespace
+
+// The table goes into a new file beside the one path names, which then takes
+// its place: at every moment that file holds the old table or the new one,
+// whatever happened to a file first opened there.
+bool WriteTableOver(const table::TableDocument& document, const std::string& path, FileNumber* open,
+                    std::string& failure, table::CutCell& cut) {
+    std::string temporary;
+    const FileNumber file = CreateBeside(path, temporary);
+    const bool written = file != 0 && table::WriteTable(document, file, cut);
+    if (!written && cut.row < 0) {
+        failure = FailureDetail(path);
+    }
+    CloseFile(file);
+    if (!written) {
+        if (file != 0) {
+            platform::RemoveFile(temporary);
+        }
+        return false;
+    }
+    // Windows replaces no file that is open.
+    if (open != nullptr) {
+        CloseFile(*open);
+    }
+    const bool replaced = platform::PutInPlace(temporary, path);
+    if (!replaced) {
+        failure = FailureDetail(path);
+    }
+    if (open != nullptr) {
+        *open = OpenForUpdate(path);
+    }
+    return replaced;
+}
 
 void SaveTable() {
     TableWindowState& window = TableWindow();

@@ -1,5 +1,7 @@
 #include "table_editor/table_window_layout.h"
 
+#include <algorithm>
+
 #include "table_editor/table_window_state.h"
 
 namespace {
@@ -40,6 +42,12 @@ constexpr tk::ControlLayout kControls[] = {
      true, ""},
     {CompareStatus, "CompareStatus", Label, tk::kWindowRole, 8, 390, 736, 18, false, true, false,
      ""},
+    {FilterColumn, "FilterColumn", DropDownList, tk::kWindowRole, 8, 8, 140, 20, false, true, true,
+     ""},
+    {FilterEdit, "FilterEdit", EditBox, tk::kWindowRole, 152, 8, 180, 22, false, true, true, "",
+     tk::kFieldText},
+    {FilterStatus, "FilterStatus", Label, tk::kWindowRole, 344, 11, 400, 18, false, true, false,
+     ""},
 };
 // clang-format on
 
@@ -64,6 +72,14 @@ void ArrangeTableWindow() {
     tk::Rect grid = tk::Place(Role(TableGrid));
     grid.width = window.width - 15;
     grid.height = window.height - 100;
+    // The filter bar takes the top of the grid's space.
+    const int barHeight = TableWindow().view.filterBar ? tk::Place(Role(FilterEdit)).height + 6 : 0;
+    grid.top = tk::Place(Role(FilterEdit)).top + barHeight;
+    grid.height -= barHeight;
+    const tk::Rect status = tk::Place(Role(FilterStatus));
+    tk::SetPlace(Role(FilterStatus),
+                 {status.left, status.top, std::max(0, grid.width - status.left + grid.left),
+                  status.height});
     // A comparison's status line takes the grid's last line of space.
     const int statusHeight = tk::Place(Role(CompareStatus)).height;
     const bool comparing = TableWindow().comparison.active;
@@ -72,14 +88,14 @@ void ArrangeTableWindow() {
     tk::SetPlace(Role(CompareStatus),
                  {grid.left, grid.top + grid.height - statusHeight, grid.width, statusHeight});
     // The buttons' top follows the grid's height, not its bottom edge.
-    MoveTo(OpenButton, grid.left + 20, grid.height + 20);
-    MoveTo(TableSaveButton, grid.left + 220, grid.height + 20);
-    MoveTo(HintButton, grid.left + 320, grid.height + 20);
-    MoveTo(EncodingButton, grid.left + 158, grid.height + 20);
+    const int top = grid.height + barHeight + 20;
+    MoveTo(OpenButton, grid.left + 20, top);
+    MoveTo(TableSaveButton, grid.left + 220, top);
+    MoveTo(HintButton, grid.left + 320, top);
+    MoveTo(EncodingButton, grid.left + 158, top);
     // The find bar in the free space right of HintButton, in two rows: find
     // on the buttons' line, replace under it; the status under the buttons.
     const int left = grid.left + 412;
-    const int top = grid.height + 20;
     MoveTo(FindEdit, left, top);
     MoveTo(FindNextButton, left + 124, top - 1);
     MoveTo(FindPreviousButton, left + 228, top - 1);

@@ -28,6 +28,11 @@ enum : int {
     EncodingButton,
     // While the table is compared with a backup: what differs, under the grid.
     CompareStatus,
+    // The filter bar over the grid, shown by Ctrl+Shift+L: a column, the text
+    // its cells must hold, and how many rows the filters keep.
+    FilterColumn,
+    FilterEdit,
+    FilterStatus,
 };
 }  // namespace TableRole
 
@@ -38,5 +43,6 @@ inline tk::Control TableControl(int role) {
 // The window as it is created; handle receives every event of it.
 tk::WindowLayout TableWindowLayout(void (*handle)(const tk::Event& event));
 
-// Sizes TableGrid to the window and puts the buttons and the find bar under it.
+// Sizes TableGrid to the window, under the filter bar while it shows, and
+// puts the buttons and the find bar under it.
 void ArrangeTableWindow();

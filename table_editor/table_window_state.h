@@ -3,8 +3,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
+#include "table/row_view.h"
 #include "table/table_comparison.h"
 #include "table/table_document.h"
 #include "toolkit/toolkit.h"
@@ -22,13 +24,28 @@ struct TableComparison {
     // The grid shows only rows that differ; the copy's missing rows in place.
     bool onlyDiffering = false;
     bool missingShown = false;
-    // Which rows the grid shows, top to bottom, while it does not show every
-    // row of the table in order: a row of the table, or -1 - i for the i-th
-    // of the copy's missing rows.
-    std::vector<int> shownRows;
-    // For each row of the table, its row in the grid (-1: not shown), while
-    // shownRows is in use.
+};
+
+// The views of the table's rows the player chose: sorted by a column's title,
+// and the filter bar's column filters, whose texts are not empty.
+struct RowViewChoice {
+    table::RowSort sort;
+    std::vector<table::ColumnFilter> filters;
+    bool filterBar = false;  // shown
+};
+
+// Which rows the grid shows while it does not show every row of the table in
+// file order: a view or a comparison's rows are on.
+struct GridRows {
+    bool mapped = false;
+    // Top to bottom: a row of the table, or -1 - i for the i-th of a compared
+    // copy's missing rows.
+    std::vector<int> shown;
+    // For each row of the table, its row in the grid; -1: not shown.
     std::vector<int> gridRowOf;
+    // Rows put in next go right above the row that follows them in the file
+    // rather than below the one before them, when the grid is sorted.
+    bool putAbove = false;
 };
 
 struct TableWindowState {
@@ -57,7 +74,12 @@ struct TableWindowState {
     // then give back to the grid; after a double-click the focus goes as the
     // window system sends it.
     bool editByKeyboard = false;
+    // The cell made current as the window opens, as a search result names
+    // it; row -1 for none.
+    table::Cell startCell{-1, 0};
     TableComparison comparison;
+    RowViewChoice view;
+    GridRows gridRows;
 };
 
 TableWindowState& TableWindow();

@@ -534,7 +534,7 @@ TEST_F(GridEditing, TheContextMenuOffersTheCommandsInTheCurrentLanguage) {
             headless::RightClick(Grid(), point.x, point.y);
             ASSERT_FALSE(headless::Menus().empty());
             const std::vector<tk::MenuItem> items = headless::Menus().back().items;
-            ASSERT_EQ(items.size(), 18u);
+            ASSERT_EQ(items.size(), 19u);
             const char* keys[] = {"Ctrl+C", "Ctrl+V", "Delete", "Ctrl+Z", "Ctrl+Y"};
             for (std::size_t i = 0; i < 5; ++i) {
                 EXPECT_EQ(items[i].text, ReadLanguageText(std::to_string(39 + i)) + "\t" + keys[i]);
@@ -551,9 +551,12 @@ TEST_F(GridEditing, TheContextMenuOffersTheCommandsInTheCurrentLanguage) {
             EXPECT_EQ(items[11].text, ReadLanguageText("63") + "\tShift+F8");
             EXPECT_EQ(items[17].text, ReadLanguageText("69"));
             EXPECT_TRUE(items[9].enabled);
-            for (std::size_t i = 10; i < items.size(); ++i) {
+            for (std::size_t i = 10; i < 18; ++i) {
                 EXPECT_FALSE(items[i].enabled) << i;
             }
+            // The filter bar, last.
+            EXPECT_EQ(items[18].text, ReadLanguageText("95") + "\tCtrl+Shift+L");
+            EXPECT_TRUE(items[18].enabled);
             EXPECT_FALSE(ReadLanguageText("39").empty());
             EXPECT_FALSE(ReadLanguageText("57").empty());
             EXPECT_TRUE(items[0].enabled && items[1].enabled && items[2].enabled);

@@ -729,6 +729,62 @@ TEST_F(QtBackend, ClosingWithUnsavedChangesAsksAndSaves) {
     EXPECT_EQ(folder.Read("data/genres1.txt"), "name;gameplay;start;\r\nAction;8;1976;\r\n");
 }
 
+// The search over all tables: Ctrl+Shift+F on the main window's list and
+// on the table window's grid, a text typed, a result double-clicked opening
+// its table at its cell.
+TEST_F(QtBackend, SearchOverAllTablesOpensADoubleClickedResult) {
+    folder.Write("data/genres1.txt", "name;gameplay;start;\r\nAction;9;1976;\r\nSport;7;1980;\r\n");
+    folder.Write("data/research.txt",
+                 "name;time;costs;\r\nSport engine;5;100;\r\nGraphics;3;50;\r\n");
+    Start();
+    const auto search = [&](const char* text, int result, QStringList& listed) {
+        WhenWindowShows("TableSearchWindow", [&listed, text, result](QWidget* dialog) {
+            auto* edit = dialog->findChild<QLineEdit*>("SearchEdit");
+            auto* grid = dialog->findChild<QTableView*>("ResultGrid");
+            Activate(dialog);
+            EXPECT_TRUE(edit->hasFocus());
+            QTest::keyClicks(edit, text);
+            const Cells cells{grid};
+            for (int row = 0; row < grid->model()->rowCount(); ++row) {
+                listed << cells.text(row, 0) + "|" + cells.text(row, 1) + "|" + cells.text(row, 3);
+            }
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cells.centre(result, 1));
+        });
+    };
+
+    // From the main window: the research table opens at the result's cell.
+    QStringList listed;
+    search("sport", 1, listed);
+    QModelIndex current;
+    QString title;
+    WhenWindowShows("TableEditorWindow", [&](QWidget* table) {
+        auto* grid = table->findChild<QTableView*>("TableGrid");
+        current = grid->currentIndex();
+        title = table->windowTitle();
+        table->close();
+    });
+    QTest::keyClick(Find<QComboBox>("SettingList"), Qt::Key_F,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(listed,
+              (QStringList{"data\\genres1.txt|2|Sport", "data\\research.txt|1|Sport engine"}));
+    EXPECT_EQ(current.row(), 0);
+    EXPECT_EQ(current.column(), 0);
+    EXPECT_EQ(title, Utf8("研究表"));
+
+    // From the table window's grid: the window shows the other table there.
+    listed.clear();
+    InTable("RatingButton", [&](QWidget* table) {
+        auto* grid = table->findChild<QTableView*>("TableGrid");
+        Activate(table);
+        search("graph", 0, listed);
+        QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(table->windowTitle(), Utf8("研究表"));
+        EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 0));
+        EXPECT_EQ(grid->currentIndex().data().toString(), "Graphics");
+    });
+    EXPECT_EQ(listed, (QStringList{"data\\research.txt|2|Graphics"}));
+}
+
 // A table of a million rows of 36 columns: "r<row>" and numbers.
 std::string MillionRows() {
     std::string table;
@@ -949,8 +1005,9 @@ TEST_F(QtBackend, BlocksTheClipboardAndTheMenu) {
         // Through the window, as the window system delivers a click.
         QTest::mouseClick(table->windowHandle(), Qt::RightButton, {},
                           grid->viewport()->mapTo(table, cells.centre(1, 2)));
-        ASSERT_EQ(items.size(), 18);
+        ASSERT_EQ(items.size(), 19);
         EXPECT_EQ(items.at(9), Utf8("与备份比较...\tCtrl+B"));
+        EXPECT_EQ(items.at(18), Utf8("筛选行\tCtrl+Shift+L"));
         EXPECT_EQ(items.mid(0, 9),
                   QStringList({Utf8("复制\tCtrl+C"), Utf8("粘贴\tCtrl+V"), Utf8("清除\tDelete"),
                                Utf8("撤销\tCtrl+Z"), Utf8("重做\tCtrl+Y"),
@@ -1285,6 +1342,179 @@ TEST(QtEditBoxes, ACharacterRuleKeepsOutTheCharacterItRefuses) {
     QTest::sendKeyEvent(QTest::Click, window->findChild<QLineEdit*>("Field"), Qt::Key_unknown,
                         Utf8("😀"), Qt::NoModifier);
     EXPECT_EQ(window->findChild<QLineEdit*>("Field")->text(), Utf8("123冒😀"));
+    tk::DestroyWindow(1);
+    QApplication::processEvents();
+}
+
+// A grid of the test's own window, its titles clicked and dragged with the
+// mouse through the window, where the pointer's place picks the header that
+// takes it: the frozen column's over the first title, the grid's elsewhere.
+std::vector<int> titlesClicked;
+void RecordTitleClicks(const tk::Event& event) {
+    if (event.kind == tk::EventKind::TitleClicked) {
+        titlesClicked.push_back(event.x);
+    }
+}
+
+class NamedRows final : public tk::GridSource {
+public:
+    int RowCount() const override { return 3; }
+    std::string_view CellText(int row, int column) const override {
+        return column == 0 ? names_[static_cast<std::size_t>(row) % 3] : "7";
+    }
+    tk::CellMark Mark(int, int) const override { return tk::CellMark::None; }
+
+private:
+    const char* const names_[3] = {"Action", "Sport", "Racing"};
+};
+
+TEST(QtGrids, TitleClicksAndTheSortMarkTheProgramSets) {
+    enum Role { Window, Grid };
+    const tk::ControlLayout controls[] = {
+        {Grid, "Grid", tk::ControlKind::Grid, tk::kWindowRole, 8, 8, 384, 200, true, true, true,
+         ""},
+    };
+    const tk::WindowLayout layout{1, "TitleWindow", "", 400, 220, 0, controls, RecordTitleClicks};
+    tk::OpenWindow(layout);
+    const tk::Control grid{1, Grid};
+    const NamedRows rows;
+    tk::AppendColumn(grid, "name", 80, "");
+    for (int column = 1; column <= 12; ++column) {
+        tk::AppendColumn(grid, std::string("k").append(std::to_string(column)), 70, "");
+    }
+    tk::SetGridSource(grid, &rows);
+    QWidget* window = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == "TitleWindow") {
+            window = top;
+        }
+    }
+    ASSERT_NE(window, nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto* view = window->findChild<QTableView*>("Grid");
+    QHeaderView* titles = view->horizontalHeader();
+    QHeaderView* frozen = view->findChild<QTableView*>("FrozenColumn")->horizontalHeader();
+    tk::GiveFocus(grid);
+    tk::SelectCells(grid, {1, 1}, {{1, 1}, {1, 1}});
+
+    // A point of a title of a header in the window: its middle, or its
+    // right edge, on the divider.
+    const auto at = [&](QHeaderView* header, int column, bool divider = false) {
+        const int left = header->sectionViewportPosition(column);
+        const int x = divider ? left + header->sectionSize(column) - 1
+                              : left + header->sectionSize(column) / 2;
+        return header->viewport()->mapTo(window, QPoint(x, header->height() / 2));
+    };
+    const auto click = [&](QHeaderView* header, int column) {
+        titlesClicked.clear();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at(header, column));
+        return titlesClicked;
+    };
+
+    // The title under the pointer, scrolled sideways or not; the current
+    // cell and the keys stay where they were.
+    const struct {
+        bool scrolled;
+        QHeaderView* header;
+        int column;
+    } clicks[] = {{false, frozen, 0},
+                  {false, titles, 1},
+                  {false, titles, 4},
+                  {true, frozen, 0},
+                  {true, titles, 12}};
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(testing::Message() << c.column << (c.scrolled ? " scrolled" : ""));
+        tk::SelectCells(grid, {1, c.scrolled ? 12 : 1}, {{1, 1}, {1, 1}});
+        ASSERT_EQ(view->horizontalScrollBar()->value() > 0, c.scrolled);
+        const QModelIndex current = view->currentIndex();
+        EXPECT_EQ(click(c.header, c.column), std::vector<int>{c.column});
+        EXPECT_EQ(view->currentIndex(), current);
+        EXPECT_TRUE(view->hasFocus());
+    }
+    tk::SelectCells(grid, {1, 1}, {{1, 1}, {1, 1}});
+
+    // Sizing a column by its divider, dragged or double-clicked, clicks no
+    // title; nor does a right click. Each follows a click on the title left
+    // of the divider, so that a release taken for the end of that click
+    // would show.
+    const struct {
+        const char* act;
+        QHeaderView* header;
+        int column;
+    } sizings[] = {{"drag", frozen, 0}, {"drag", titles, 2},  {"fit", frozen, 0},
+                   {"fit", titles, 2},  {"right", frozen, 0}, {"right", titles, 2}};
+    for (const auto& s : sizings) {
+        SCOPED_TRACE(testing::Message() << s.act << " " << s.column);
+        ASSERT_EQ(click(s.header, s.column), std::vector<int>{s.column});
+        titlesClicked.clear();
+        const int width = titles->sectionSize(s.column);
+        const QPoint divider = at(s.header, s.column, true);
+        if (std::string_view(s.act) == "drag") {
+            QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, divider);
+            QTest::mouseMove(window->windowHandle(), divider + QPoint(15, 0));
+            QTest::mouseMove(window->windowHandle(), divider + QPoint(30, 0));
+            QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {},
+                                divider + QPoint(30, 0));
+            EXPECT_EQ(titles->sectionSize(s.column), width + 30);
+        } else if (std::string_view(s.act) == "fit") {
+            QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, divider);
+            EXPECT_NE(titles->sectionSize(s.column), width);
+        } else {
+            QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, at(s.header, s.column));
+        }
+        EXPECT_EQ(titlesClicked, std::vector<int>{});
+    }
+
+    // The mark shows where the program set it, on that title alone, in the
+    // frozen column's title too for the first column; a click leaves it as set.
+    const struct {
+        int column;
+        tk::SortMark mark;
+        int clicked;
+    } marks[] = {{3, tk::SortMark::Up, 3},
+                 {3, tk::SortMark::Down, 5},
+                 {0, tk::SortMark::Up, 0},
+                 {0, tk::SortMark::Down, 2},
+                 {0, tk::SortMark::None, 0}};
+    for (const auto& m : marks) {
+        SCOPED_TRACE(testing::Message() << m.column << " " << static_cast<int>(m.mark));
+        tk::SetSortMark(grid, m.column, m.mark);
+        for (const bool afterClick : {false, true}) {
+            SCOPED_TRACE(afterClick ? "after a click" : "as set");
+            if (afterClick) {
+                ASSERT_EQ(click(m.clicked == 0 ? frozen : titles, m.clicked),
+                          std::vector<int>{m.clicked});
+            }
+            const bool shown = m.mark != tk::SortMark::None;
+            const Qt::SortOrder order =
+                m.mark == tk::SortMark::Down ? Qt::DescendingOrder : Qt::AscendingOrder;
+            EXPECT_EQ(titles->isSortIndicatorShown(), shown);
+            if (shown) {
+                EXPECT_EQ(titles->sortIndicatorSection(), m.column);
+                EXPECT_EQ(titles->sortIndicatorOrder(), order);
+            }
+            EXPECT_EQ(frozen->isSortIndicatorShown(), shown && m.column == 0);
+            if (shown && m.column == 0) {
+                EXPECT_EQ(frozen->sortIndicatorSection(), 0);
+                EXPECT_EQ(frozen->sortIndicatorOrder(), order);
+            }
+            for (int column = 0; column <= 12; ++column) {
+                EXPECT_EQ(tk::ColumnSortMark(grid, column),
+                          column == m.column ? m.mark : tk::SortMark::None)
+                    << column;
+            }
+        }
+    }
+
+    // New columns come without the old mark.
+    tk::SetSortMark(grid, 2, tk::SortMark::Up);
+    tk::RemoveAllColumns(grid);
+    tk::AppendColumn(grid, "name", 80, "");
+    tk::AppendColumn(grid, "k1", 70, "");
+    tk::AppendColumn(grid, "k2", 70, "");
+    EXPECT_EQ(tk::ColumnSortMark(grid, 2), tk::SortMark::None);
+    EXPECT_FALSE(titles->isSortIndicatorShown());
     tk::DestroyWindow(1);
     QApplication::processEvents();
 }

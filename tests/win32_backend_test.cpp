@@ -24,6 +24,7 @@
 #include "settings_window/settings_window_layout.h"
 #include "state/app_state.h"
 #include "table_editor/go_to_row.h"
+#include "table_editor/table_search_window.h"
 #include "table_editor/table_window_layout.h"
 #include "table_editor/table_window_state.h"
 #include "tests/game_folder.h"
@@ -421,6 +422,235 @@ TEST(Win32Backend, TextsInAnyLanguageReachTheSystemAsTheyAre) {
     EXPECT_EQ(tip, L"提示 😀");
     EXPECT_EQ(menuItem, kMenuItem);
     EXPECT_EQ(boxText, kMessage);
+}
+
+// A grid of the test's own window: its titles clicked, and their dividers
+// dragged and double-clicked, with the mouse's messages to the real header,
+// and the sort mark the program sets, in the header's titles and in the
+// first title the grid draws over them while it is scrolled sideways.
+namespace titles {
+
+enum Role { Window, Grid };
+const tk::ControlLayout kControls[] = {
+    {Grid, "Grid", tk::ControlKind::Grid, tk::kWindowRole, 8, 8, 380, 200, true, true, true, ""},
+};
+
+std::vector<int> clicked;
+void RecordTitleClicks(const tk::Event& event) {
+    if (event.kind == tk::EventKind::TitleClicked) {
+        clicked.push_back(event.x);
+    }
+}
+
+class NamedRows final : public tk::GridSource {
+public:
+    int RowCount() const override { return 3; }
+    std::string_view CellText(int row, int column) const override {
+        return column == 0 ? names_[static_cast<std::size_t>(row) % 3] : "7";
+    }
+    tk::CellMark Mark(int, int) const override { return tk::CellMark::None; }
+
+private:
+    const char* const names_[3] = {"Action", "Sport", "Racing"};
+};
+
+}  // namespace titles
+
+TEST(Win32Backend, TitleClicksAndTheSortMarkTheProgramSets) {
+    using namespace titles;
+    const tk::WindowLayout layout{1, "Titles", "", 400, 240, 0, kControls, RecordTitleClicks};
+    tk::OpenWindow(layout);
+    const tk::Control grid{1, Grid};
+    const NamedRows rows;
+    tk::AppendColumn(grid, "name", 80, "");
+    for (int column = 1; column <= 12; ++column) {
+        tk::AppendColumn(grid, std::string("k").append(std::to_string(column)), 70, "");
+    }
+    tk::SetGridSource(grid, &rows);
+    const HWND list = ::Handle(grid);
+    const HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    const auto scroll = [&](bool scrolled) {
+        tk::SelectCells(grid, {1, scrolled ? 12 : 1}, {{1, 1}, {1, 1}});
+        return (GetScrollPos(list, SB_HORZ) > 0) == scrolled;
+    };
+    // A title where it is seen in the header, the first at the grid's left
+    // edge, frozen there or in its place: its middle, or its right edge, on
+    // the divider.
+    const auto at = [&](int column, bool divider = false) {
+        RECT title{};
+        SendMessageW(header, HDM_GETITEMRECT, static_cast<WPARAM>(column),
+                     reinterpret_cast<LPARAM>(&title));
+        if (column == 0) {
+            POINT edge{0, 0};
+            MapWindowPoints(list, header, &edge, 1);
+            OffsetRect(&title, edge.x - title.left, 0);
+        }
+        const LONG x = divider ? title.right - 1 : (title.left + title.right) / 2;
+        return MAKELPARAM(x, (title.top + title.bottom) / 2);
+    };
+    const auto click = [&](int column) {
+        clicked.clear();
+        PostMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, at(column));
+        PostMessageW(header, WM_LBUTTONUP, 0, at(column));
+    };
+    // The sort flags of each title's format.
+    const auto marks = [&] {
+        std::vector<int> flags;
+        for (int column = 0; column < tk::ColumnCount(grid); ++column) {
+            HDITEMW item{};
+            item.mask = HDI_FORMAT;
+            SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(column),
+                         reinterpret_cast<LPARAM>(&item));
+            flags.push_back(item.fmt & (HDF_SORTUP | HDF_SORTDOWN));
+        }
+        return flags;
+    };
+    std::vector<Script::Step> steps;
+    steps.push_back([&] {
+        tk::GiveFocus(grid);
+        return GetFocus() == list;
+    });
+
+    // The title under the pointer, scrolled sideways or not; the keys stay
+    // in the grid.
+    const struct {
+        bool scrolled;
+        int column;
+    } clicks[] = {{false, 0}, {false, 1}, {false, 4}, {true, 0}, {true, 12}};
+    for (const auto& c : clicks) {
+        steps.push_back([&, c] {
+            EXPECT_TRUE(scroll(c.scrolled)) << c.column;
+            click(c.column);
+            return true;
+        });
+        steps.push_back([&, c] {
+            EXPECT_EQ(clicked, std::vector<int>{c.column})
+                << (c.scrolled ? "scrolled " : "") << c.column;
+            EXPECT_EQ(GetFocus(), list);
+            return true;
+        });
+    }
+
+    // Sizing a column by its divider, dragged or double-clicked, clicks no
+    // title; nor does a right click. Each follows a click on the title left
+    // of the divider.
+    const struct {
+        const char* act;
+        int column;
+    } sizings[] = {{"drag", 0}, {"drag", 2}, {"fit", 0}, {"fit", 2}, {"right", 0}, {"right", 2}};
+    int width = 0;
+    for (const auto& s : sizings) {
+        steps.push_back([&, s] {
+            EXPECT_TRUE(scroll(false));
+            click(s.column);
+            return true;
+        });
+        steps.push_back([&, s] {
+            EXPECT_EQ(clicked, std::vector<int>{s.column}) << s.act << " " << s.column;
+            clicked.clear();
+            width = tk::ColumnWidth(grid, s.column);
+            const LPARAM divider = at(s.column, true);
+            const LPARAM beyond = MAKELPARAM(LOWORD(divider) + 30, HIWORD(divider));
+            if (std::string_view(s.act) == "drag") {
+                PostMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, divider);
+                PostMessageW(header, WM_MOUSEMOVE, MK_LBUTTON,
+                             MAKELPARAM(LOWORD(divider) + 15, HIWORD(divider)));
+                PostMessageW(header, WM_MOUSEMOVE, MK_LBUTTON, beyond);
+                PostMessageW(header, WM_LBUTTONUP, 0, beyond);
+            } else if (std::string_view(s.act) == "fit") {
+                PostMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, divider);
+                PostMessageW(header, WM_LBUTTONUP, 0, divider);
+                PostMessageW(header, WM_LBUTTONDBLCLK, MK_LBUTTON, divider);
+                PostMessageW(header, WM_LBUTTONUP, 0, divider);
+            } else {
+                PostMessageW(header, WM_RBUTTONDOWN, MK_RBUTTON, at(s.column));
+                PostMessageW(header, WM_RBUTTONUP, 0, at(s.column));
+            }
+            return true;
+        });
+        steps.push_back([&, s] {
+            SCOPED_TRACE(testing::Message() << s.act << " " << s.column);
+            const int now = tk::ColumnWidth(grid, s.column);
+            if (std::string_view(s.act) == "drag") {
+                EXPECT_EQ(now, width + 30);
+            } else if (std::string_view(s.act) == "fit") {
+                EXPECT_NE(now, width);
+            }
+            EXPECT_EQ(clicked, std::vector<int>{});
+            return true;
+        });
+    }
+
+    // The mark is where the program set it, on that title alone; a click
+    // leaves it as set.
+    const struct {
+        int column;
+        tk::SortMark mark;
+        int flags;
+        int clicked;
+    } sorts[] = {{3, tk::SortMark::Up, HDF_SORTUP, 3},
+                 {3, tk::SortMark::Down, HDF_SORTDOWN, 5},
+                 {0, tk::SortMark::Up, HDF_SORTUP, 0},
+                 {0, tk::SortMark::Down, HDF_SORTDOWN, 2},
+                 {0, tk::SortMark::None, 0, 0}};
+    std::vector<int> expected;
+    for (const auto& m : sorts) {
+        steps.push_back([&, m] {
+            tk::SetSortMark(grid, m.column, m.mark);
+            expected.assign(13, 0);
+            expected[static_cast<std::size_t>(m.column)] = m.flags;
+            EXPECT_EQ(marks(), expected) << m.column;
+            click(m.clicked);
+            return true;
+        });
+        steps.push_back([&, m] {
+            EXPECT_EQ(clicked, std::vector<int>{m.clicked});
+            EXPECT_EQ(marks(), expected) << m.column;
+            EXPECT_EQ(tk::ColumnSortMark(grid, m.column), m.mark);
+            return true;
+        });
+    }
+
+    // Scrolled, the first title the grid draws over the others shows its
+    // arrow too, one way or the other.
+    steps.push_back([&] {
+        EXPECT_TRUE(scroll(true));
+        std::vector<std::vector<COLORREF>> drawn;
+        for (const tk::SortMark mark : {tk::SortMark::None, tk::SortMark::Up, tk::SortMark::Down}) {
+            tk::SetSortMark(grid, 0, mark);
+            UpdateWindow(header);
+            const HDC dc = GetDC(header);
+            std::vector<COLORREF> pixels;
+            const LPARAM middle = at(0);
+            for (int y = 2; y < 2 * HIWORD(middle) - 2; ++y) {
+                for (int x = LOWORD(middle); x < LOWORD(at(0, true)) - 1; ++x) {
+                    pixels.push_back(GetPixel(dc, x, y));
+                }
+            }
+            ReleaseDC(header, dc);
+            drawn.push_back(std::move(pixels));
+        }
+        EXPECT_NE(drawn[1], drawn[0]);
+        EXPECT_NE(drawn[2], drawn[0]);
+        EXPECT_NE(drawn[2], drawn[1]);
+        return true;
+    });
+
+    // New columns come without the old mark.
+    steps.push_back([&] {
+        tk::SetSortMark(grid, 2, tk::SortMark::Up);
+        tk::RemoveAllColumns(grid);
+        for (const char* title : {"name", "k1", "k2"}) {
+            tk::AppendColumn(grid, title, 70, "");
+        }
+        EXPECT_EQ(marks(), (std::vector<int>{0, 0, 0}));
+        EXPECT_EQ(tk::ColumnSortMark(grid, 2), tk::SortMark::None);
+        tk::DestroyWindow(1);
+        return true;
+    });
+    Script script(std::move(steps));
+    tk::RunMessageLoop();
+    EXPECT_TRUE(Script::Done());
 }
 
 class ProgramOnWin32 : public testing::Test {
@@ -1272,9 +1502,10 @@ TEST_F(GridOnWin32, KeysClipboardUndoAndTheMenu) {
                                                ReadLanguageText("56"),
                                                ReadLanguageText("57") + "\tCtrl+-"};
     // The comparison's commands follow.
-    ASSERT_EQ(items.size(), 18u);
+    ASSERT_EQ(items.size(), 19u);
     EXPECT_EQ(std::vector<std::string>(items.begin(), items.begin() + 9), expected);
     EXPECT_EQ(items[9], ReadLanguageText("61") + "\tCtrl+B");
+    EXPECT_EQ(items[18], ReadLanguageText("95") + "\tCtrl+Shift+L");
     EXPECT_EQ(std::vector<bool>(grayed.begin(), grayed.begin() + 10),
               (std::vector<bool>(10, false)));
 }
@@ -2083,6 +2314,107 @@ TEST_F(GridOnWin32, RowsReadWhileIdleAreAllShown) {
             return true;
         },
     }));
+    EXPECT_EQ(RunProgram(folder.ProgramFile()), 0);
+    EXPECT_TRUE(Script::Done());
+}
+
+// The search over all tables with real messages: Ctrl+Shift+F held in the
+// thread's key state on the main window's list and on the table window's
+// grid, a text typed, a result double-clicked opening its cell.
+TEST_F(GridOnWin32, SearchOverAllTablesOpensADoubleClickedResult) {
+    folder.Write("data/research.txt", "name;time;costs;\r\nSport;5;100;\r\nGraphics;3;50;\r\n");
+    const auto search = [] { return Handle(SearchControl(tk::kWindowRole)); };
+    const auto results = [] { return Handle(SearchControl(SearchRole::ResultGrid)); };
+    const auto type = [](const char* text) {
+        for (const char* c = text; *c != '\0'; ++c) {
+            PostMessageW(Handle(SearchControl(SearchRole::SearchEdit)), WM_CHAR,
+                         static_cast<unsigned char>(*c), 1);
+        }
+    };
+    const auto doubleClickResult = [&](int row) {
+        RECT cell{LVIR_BOUNDS, 1, 0, 0};
+        SendMessageW(results(), LVM_GETSUBITEMRECT, static_cast<WPARAM>(row),
+                     reinterpret_cast<LPARAM>(&cell));
+        PostMessageW(results(), WM_LBUTTONDBLCLK, MK_LBUTTON,
+                     MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+    };
+    const auto searchKeys = [](HWND to) {
+        Hold({VK_CONTROL, VK_SHIFT}, true);
+        Key(to, 'F');
+    };
+    Script script({
+        [&] { return Main() != nullptr && IsWindowVisible(Main()); },
+        [&] {
+            const HWND list = Handle(SettingsControl(SettingsRole::SettingList));
+            SetFocus(list);
+            searchKeys(list);
+            return true;
+        },
+        [&] { return search() != nullptr && IsWindowVisible(search()); },
+        [&] {
+            Hold({VK_CONTROL, VK_SHIFT}, false);
+            EXPECT_EQ(GetFocus(), Handle(SearchControl(SearchRole::SearchEdit)));
+            type("graph");
+            return true;
+        },
+        [&] { return SendMessageW(results(), LVM_GETITEMCOUNT, 0, 0) == 1; },
+        [&] {
+            EXPECT_EQ(tk::CellText(SearchControl(SearchRole::ResultGrid), 0, 0),
+                      "data\\research.txt");
+            EXPECT_EQ(tk::CellText(SearchControl(SearchRole::ResultGrid), 0, 3), "Graphics");
+            doubleClickResult(0);
+            return true;
+        },
+        // The research table opens with the result's cell current.
+        [&] { return search() == nullptr && Table() != nullptr && IsWindowVisible(Table()); },
+        [&] {
+            EXPECT_EQ(tk::Text(TableControl(tk::kWindowRole)), ReadLanguageText("13"));
+            EXPECT_EQ(TableWindow().currentCell, (tk::Cell{1, 0}));
+            EXPECT_EQ(SelectedRow(), 1);
+            PostMessageA(Table(), WM_CLOSE, 0, 0);
+            return true;
+        },
+        [&] { return Table() == nullptr; },
+        [&] {
+            PostMessageA(Handle(SettingsControl(SettingsRole::RatingButton)), BM_CLICK, 0, 0);
+            return true;
+        },
+        [&] { return Table() != nullptr && IsWindowVisible(Table()); },
+        [&] {
+            ClickCell(0, 0);
+            return true;
+        },
+        [&] { return GetFocus() == Grid(); },
+        [&] {
+            searchKeys(Grid());
+            return true;
+        },
+        [&] { return search() != nullptr && IsWindowVisible(search()); },
+        [&] {
+            Hold({VK_CONTROL, VK_SHIFT}, false);
+            type("genre17");
+            return true;
+        },
+        [&] { return SendMessageW(results(), LVM_GETITEMCOUNT, 0, 0) == 1; },
+        [&] {
+            doubleClickResult(0);
+            return true;
+        },
+        // The table window already shows that table: only the cell moves.
+        [&] { return search() == nullptr; },
+        [&] {
+            EXPECT_EQ(TableWindow().currentCell, (tk::Cell{17, 0}));
+            EXPECT_EQ(SelectedRow(), 17);
+            EXPECT_EQ(GetFocus(), Grid());
+            PostMessageA(Table(), WM_CLOSE, 0, 0);
+            return true;
+        },
+        [&] { return Table() == nullptr; },
+        [&] {
+            PostMessageA(Main(), WM_CLOSE, 0, 0);
+            return true;
+        },
+    });
     EXPECT_EQ(RunProgram(folder.ProgramFile()), 0);
     EXPECT_TRUE(Script::Done());
 }

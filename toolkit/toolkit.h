@@ -77,6 +77,9 @@ enum class EventKind {
     // Edit boxes: the user changed the text (typing, deleting, pasting, an
     // input method); never raised when the program sets it.
     TextEdited,
+    // Grids: a column's title was clicked with the left button, not on a
+    // divider between titles; the column is in x.
+    TitleClicked,
 };
 
 // Keys held with a key or a mouse button.
@@ -247,6 +250,11 @@ void SetColumnTip(Control grid, int column, const std::string& tip);
 int ColumnCount(Control grid);
 std::string ColumnTitle(Control grid, int column);
 int ColumnWidth(Control grid, int column);
+// An arrow in a column's title saying how the rows are sorted by it; one
+// column at most has one, so setting it takes any other column's away.
+enum class SortMark { None, Up, Down };
+void SetSortMark(Control grid, int column, SortMark mark);
+SortMark ColumnSortMark(Control grid, int column);
 
 // The cell at x, y of the grid's client area, which the column header is
 // part of: row -1 when the point lies on no row, column -1 on no column.
@@ -320,5 +328,10 @@ int ShowMenu(Control control, int x, int y, std::span<const MenuItem> items);
 // Called while a window's CloseAsked event runs, keeps the window open. A
 // window whose handler does not call it closes once the event has returned.
 void KeepOpen(int window);
+
+// A key the window takes whichever of its controls has the keys: pressed with
+// exactly the modifiers given, it raises the window's own KeyPressed (role
+// kWindowRole) and reaches no control. key: a letter (its capital) or a digit.
+void AddWindowShortcut(int window, int key, unsigned modifiers);
 
 }  // namespace tk

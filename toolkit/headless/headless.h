@@ -100,6 +100,8 @@ void PressKey(int code, unsigned modifiers = 0);
 void Press(Control grid, int x, int y, unsigned modifiers = 0);
 void Drag(Control grid, int x, int y);
 void RightClick(Control grid, int x, int y);
+// A click on a column's title.
+void ClickTitle(Control grid, int column);
 
 // Work a window asked to have done while the program waits for the user
 // (RunWhenIdle) is done at once unless held; held, each DoIdleWork does one

@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "platform/platform.h"
 #include "text/byte_text.h"
@@ -27,6 +28,7 @@ struct ControlState {
         std::string title;
         int width;
         std::string tip;
+        SortMark sortMark = SortMark::None;
     };
     std::vector<Column> columns;
     const GridSource* source = nullptr;
@@ -44,6 +46,7 @@ struct WindowState {
     bool keepOpen = false;  // asked by the handler of CloseAsked
     std::vector<ControlState> controls;
     bool (*idleWork)() = nullptr;
+    std::vector<std::pair<int, unsigned>> shortcuts;  // keys and modifiers the window takes
 };
 
 struct System {
@@ -395,6 +398,23 @@ int ColumnWidth(Control grid, int column) {
     return state->columns[static_cast<std::size_t>(column)].width;
 }
 
+void SetSortMark(Control grid, int column, SortMark mark) {
+    if (ControlState* state = FindGrid(grid)) {
+        for (int c = 0; c < static_cast<int>(state->columns.size()); ++c) {
+            state->columns[static_cast<std::size_t>(c)].sortMark =
+                c == column ? mark : SortMark::None;
+        }
+    }
+}
+
+SortMark ColumnSortMark(Control grid, int column) {
+    const ControlState* state = FindGrid(grid);
+    if (state == nullptr || column < 0 || column >= static_cast<int>(state->columns.size())) {
+        return SortMark::None;
+    }
+    return state->columns[static_cast<std::size_t>(column)].sortMark;
+}
+
 void SetGridSource(Control grid, const GridSource* source) {
     if (ControlState* state = FindGrid(grid)) {
         state->source = source;
@@ -610,6 +630,12 @@ void KeepOpen(int window) {
     }
 }
 
+void AddWindowShortcut(int window, int key, unsigned modifiers) {
+    if (WindowState* state = FindWindow(window)) {
+        state->shortcuts.emplace_back(key, modifiers);
+    }
+}
+
 namespace headless {
 
 const std::vector<ShownMessage>& Messages() {
@@ -779,6 +805,14 @@ void PressKey(int code, unsigned modifiers) {
         return;
     }
     const Control down = *Sys().focus;
+    if (const WindowState* window = FindWindow(down.window)) {
+        for (const auto& [key, held] : window->shortcuts) {
+            if (key == code && held == modifiers) {
+                Raise(down.window, {EventKind::KeyPressed, kWindowRole, code, 0, 0, modifiers});
+                return;
+            }
+        }
+    }
     const ControlState* state = FindControl(down);
     const bool grid = FindGrid(down) != nullptr;
     const bool button = state != nullptr && state->layout.kind == ControlKind::PushButton;
@@ -805,6 +839,14 @@ void Drag(Control grid, int x, int y) {
     if (Usable(grid) && FindGrid(grid) != nullptr) {
         Raise(grid.window, {EventKind::Dragged, grid.role, 0, x, y});
     }
+}
+
+void ClickTitle(Control grid, int column) {
+    if (!Usable(grid) || FindGrid(grid) == nullptr || column < 0 || column >= ColumnCount(grid)) {
+        return;
+    }
+    // A title takes no keyboard focus: the keys stay where they were.
+    Raise(grid.window, {EventKind::TitleClicked, grid.role, 0, column, 0});
 }
 
 void RightClick(Control grid, int x, int y) {

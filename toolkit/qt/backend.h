@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "toolkit/toolkit.h"
 
@@ -39,6 +41,7 @@ struct QtWindow {
     bool (*idleWork)() = nullptr;
     QTimer* idleTimer = nullptr;
     unsigned idleWorkSet = 0;  // counts RunWhenIdle calls, to tell work set while work ran
+    std::vector<std::pair<int, unsigned>> shortcuts = {};  // keys and modifiers it takes
 };
 
 struct System {

@@ -182,6 +182,8 @@ public:
     void RemoveColumns() {
         beginResetModel();
         columns_.clear();
+        sortColumn_ = -1;
+        sortMark_ = SortMark::None;
         endResetModel();
     }
     void SetColumnTip(int column, const std::string& tip) {
@@ -197,10 +199,21 @@ public:
         endInsertColumns();
     }
 
+    // The sort mark as the program set it, which is all the headers show.
+    int SortColumn() const { return sortColumn_; }
+    SortMark SortMarkSet() const { return sortMark_; }
+    void SetSortMark(int column, SortMark mark) {
+        const bool valid = column >= 0 && column < ColumnTotal() && mark != SortMark::None;
+        sortColumn_ = valid ? column : -1;
+        sortMark_ = valid ? mark : SortMark::None;
+    }
+
 private:
     const GridSource* source_ = nullptr;
     int rows_ = 0;
     std::vector<Column> columns_;
+    int sortColumn_ = -1;
+    SortMark sortMark_ = SortMark::None;
 };
 
 QTableView* GridView(Control grid) {
@@ -253,6 +266,24 @@ void PlaceFrozenColumn(QTableView* view) {
     frozen->horizontalHeader()->resizeSection(0, titles->sectionSize(0));
     frozen->setGeometry(view->viewport()->x(), titles->y(), titles->sectionSize(0),
                         view->viewport()->height() + titles->height());
+}
+
+// Shows the sort mark as the program set it, in the grid's titles and, for
+// the first column, in the frozen column's title too. It runs again whenever
+// a header changes its mark on its own, as it does at a click: only the
+// program sets the mark, once it has sorted the rows.
+void ShowSortMark(QTableView* view) {
+    const GridModel* model = Model(view);
+    const int column = model->SortColumn();
+    const Qt::SortOrder order =
+        model->SortMarkSet() == SortMark::Down ? Qt::DescendingOrder : Qt::AscendingOrder;
+    QHeaderView* titles = view->horizontalHeader();
+    titles->setSortIndicatorShown(column >= 0);
+    titles->setSortIndicator(column, order);
+    if (QTableView* frozen = FrozenColumn(view)) {
+        frozen->horizontalHeader()->setSortIndicatorShown(column == 0);
+        frozen->horizontalHeader()->setSortIndicator(column == 0 ? 0 : -1, order);
+    }
 }
 
 // The current cell's frame in the frozen column, drawn while the grid has the
@@ -461,7 +492,6 @@ void AddFrozenColumn(QTableView* view, GridEvents* events) {
     frozen->setTabKeyNavigation(false);
     QHeaderView* header = frozen->horizontalHeader();
     const QHeaderView* titles = view->horizontalHeader();
-    header->setSectionsClickable(false);
     header->setHighlightSections(false);
     header->setStretchLastSection(false);
     header->setDefaultAlignment(titles->defaultAlignment());
@@ -512,7 +542,6 @@ QTableView* MakeGrid(int window, const ControlLayout& layout, QWidget* parent) {
     view->setTabKeyNavigation(false);
     view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     QHeaderView* header = view->horizontalHeader();
-    header->setSectionsClickable(false);
     header->setSectionsMovable(false);
     header->setHighlightSections(false);
     header->setStretchLastSection(false);
@@ -538,6 +567,20 @@ QTableView* MakeGrid(int window, const ControlLayout& layout, QWidget* parent) {
     view->installEventFilter(events);
     view->viewport()->installEventFilter(events);
     AddFrozenColumn(view, events);
+    // A click on a title goes to the program, which sorts the rows of its
+    // own view of the table and sets the sort mark; the view never sorts.
+    // The header raises no click for a divider's drag or double-click, nor
+    // for the right button.
+    for (QHeaderView* titles : {header, FrozenColumn(view)->horizontalHeader()}) {
+        titles->setSectionsClickable(true);
+        QObject::connect(titles, &QHeaderView::sectionClicked, view,
+                         [window, role = layout.role](int column) {
+                             Raise(window, {EventKind::TitleClicked, role, 0, column});
+                         });
+        QObject::connect(titles, &QHeaderView::sortIndicatorChanged, view,
+                         [view] { ShowSortMark(view); });
+    }
+    ShowSortMark(view);
     return view;
 }
 
@@ -607,8 +650,10 @@ std::string CellTip(Control grid, int row, int column) {
 }
 
 void RemoveAllColumns(Control grid) {
-    if (GridModel* model = Model(GridView(grid))) {
+    QTableView* view = GridView(grid);
+    if (GridModel* model = Model(view)) {
         model->RemoveColumns();
+        ShowSortMark(view);
     }
 }
 
@@ -645,6 +690,27 @@ int ColumnWidth(Control grid, int column) {
         return 0;
     }
     return view->horizontalHeader()->sectionSize(column);
+}
+
+void SetSortMark(Control grid, int column, SortMark mark) {
+    QTableView* view = GridView(grid);
+    if (GridModel* model = Model(view)) {
+        model->SetSortMark(column, mark);
+        ShowSortMark(view);
+    }
+}
+
+// The mark the grid's titles show.
+SortMark ColumnSortMark(Control grid, int column) {
+    const QTableView* view = GridView(grid);
+    if (view == nullptr || column < 0 || column >= ColumnCount(grid)) {
+        return SortMark::None;
+    }
+    const QHeaderView* titles = view->horizontalHeader();
+    if (!titles->isSortIndicatorShown() || titles->sortIndicatorSection() != column) {
+        return SortMark::None;
+    }
+    return titles->sortIndicatorOrder() == Qt::DescendingOrder ? SortMark::Down : SortMark::Up;
 }
 
 GridHit HitTest(Control grid, int x, int y) {

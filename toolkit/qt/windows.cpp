@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
@@ -386,6 +387,40 @@ private:
     bool ownTabKey_;
 };
 
+// The keys windows take whatever control has them (AddWindowShortcut): seen
+// by the application before the control, whose own handling of keys (a
+// grid's, which comes before any shortcut) would otherwise keep them.
+class WindowShortcuts : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) {
+            return false;
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QWidget* top = static_cast<QWidget*>(watched)->window();
+        for (const auto& [number, window] : Sys().windows) {
+            if (static_cast<const QWidget*>(window.widget) != top) {
+                continue;
+            }
+            const int code = KeyCode(key);
+            const unsigned modifiers = Modifiers(key->modifiers());
+            for (const auto& [shortcutKey, shortcutModifiers] : window.shortcuts) {
+                if (code != 0 && code == shortcutKey && modifiers == shortcutModifiers) {
+                    // The handler may close windows: nothing of the map is used after it.
+                    const int taken = number;
+                    Raise(taken, {EventKind::KeyPressed, kWindowRole, code, 0, 0, modifiers});
+                    return true;
+                }
+            }
+            return false;
+        }
+        return false;
+    }
+};
+
 // While the program sets an edit box's text, the text is taken as it is.
 bool programSetsText = false;
 
@@ -670,6 +705,20 @@ void RunWhenIdle(int window, bool (*work)()) {
 void KeepOpen(int window) {
     if (QtWindow* state = FindWindow(window)) {
         state->keepOpen = true;
+    }
+}
+
+void AddWindowShortcut(int window, int key, unsigned modifiers) {
+    QtWindow* state = FindWindow(window);
+    if (state == nullptr) {
+        return;
+    }
+    state->shortcuts.emplace_back(key, modifiers);
+    // One filter for the application, made again for a new one.
+    static QPointer<WindowShortcuts> filter;
+    if (filter == nullptr) {
+        filter = new WindowShortcuts(QApplication::instance());
+        QApplication::instance()->installEventFilter(filter);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "toolkit/toolkit.h"
@@ -63,6 +64,7 @@ struct Win32Window {
     bool keepOpen = false;             // asked by the handler of CloseAsked
     bool (*idleWork)() = nullptr;      // run while the event loop has nothing to deliver
     unsigned idleWorkSet = 0;          // counts the works given, to tell a new one from the old
+    std::vector<std::pair<int, unsigned>> shortcuts = {};  // keys and modifiers it takes
 };
 
 struct System {

@@ -84,7 +84,21 @@ void RedrawWhole(HWND gridWindow) {
                    FALSE);
 }
 
-// The frozen column's title, drawn as the header draws its own.
+// The sort mark a title's format holds, which the header draws as an arrow.
+SortMark TitleSortMark(HWND header, int column) {
+    HDITEMW item{};
+    item.mask = HDI_FORMAT;
+    if (!SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(column),
+                      reinterpret_cast<LPARAM>(&item))) {
+        return SortMark::None;
+    }
+    return (item.fmt & HDF_SORTUP)     ? SortMark::Up
+           : (item.fmt & HDF_SORTDOWN) ? SortMark::Down
+                                       : SortMark::None;
+}
+
+// The frozen column's title, drawn as the header draws its own, with its
+// sort mark as a small arrow at its right.
 void DrawFrozenTitle(HWND header, const Grid& grid) {
     const int width = FrozenWidth(GetParent(header));
     if (width <= 0 || grid.titles.empty()) {
@@ -101,10 +115,26 @@ void DrawFrozenTitle(HWND header, const Grid& grid) {
     DrawEdge(dc, &title, EDGE_ETCHED, BF_BOTTOM | BF_RIGHT);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    const SortMark mark = TitleSortMark(header, 0);
+    constexpr int kArrowRoom = 14;
     std::wstring text = platform::WideText(grid.titles.front());
-    RECT textPlace{title.left + 6, title.top, title.right - 6, title.bottom - 2};
+    RECT textPlace{title.left + 6, title.top,
+                   title.right - (mark != SortMark::None ? kArrowRoom : 6), title.bottom - 2};
     DrawTextW(dc, text.data(), static_cast<int>(text.size()), &textPlace,
               DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    if (mark != SortMark::None) {
+        const int x = title.right - kArrowRoom / 2;
+        const int y = (title.top + title.bottom) / 2;
+        const int tip = mark == SortMark::Up ? -2 : 2;
+        const POINT arrow[] = {{x - 4, y - tip}, {x + 4, y - tip}, {x, y + tip}};
+        const HGDIOBJ pen = SelectObject(dc, GetStockObject(DC_PEN));
+        const HGDIOBJ brush = SelectObject(dc, GetStockObject(DC_BRUSH));
+        SetDCPenColor(dc, GetSysColor(COLOR_BTNSHADOW));
+        SetDCBrushColor(dc, GetSysColor(COLOR_BTNSHADOW));
+        Polygon(dc, arrow, static_cast<int>(std::size(arrow)));
+        SelectObject(dc, brush);
+        SelectObject(dc, pen);
+    }
     SelectObject(dc, font);
     ReleaseDC(header, dc);
 }
@@ -794,6 +824,40 @@ int ColumnWidth(Control grid, int column) {
     }
     return static_cast<int>(
         SendMessageW(HandleOf(grid), LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
+}
+
+void SetSortMark(Control grid, int column, SortMark mark) {
+    const Win32Control* found = GridControl(grid);
+    if (found == nullptr) {
+        return;
+    }
+    const HWND header = reinterpret_cast<HWND>(SendMessageW(found->hwnd, LVM_GETHEADER, 0, 0));
+    const int marked = mark == SortMark::Up     ? HDF_SORTUP
+                       : mark == SortMark::Down ? HDF_SORTDOWN
+                                                : 0;
+    for (int c = 0; c < static_cast<int>(found->grid->titles.size()); ++c) {
+        HDITEMW item{};
+        item.mask = HDI_FORMAT;
+        SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&item));
+        const int flags = c == column ? marked : 0;
+        if ((item.fmt & (HDF_SORTUP | HDF_SORTDOWN)) != flags) {
+            item.fmt = (item.fmt & ~(HDF_SORTUP | HDF_SORTDOWN)) | flags;
+            SendMessageW(header, HDM_SETITEMW, static_cast<WPARAM>(c),
+                         reinterpret_cast<LPARAM>(&item));
+        }
+    }
+    // The frozen title too, drawn where another title lies: the whole
+    // header is drawn again, not only the titles whose marks changed.
+    InvalidateRect(header, nullptr, FALSE);
+}
+
+// The mark the grid's titles show.
+SortMark ColumnSortMark(Control grid, int column) {
+    if (column < 0 || column >= ColumnCount(grid)) {
+        return SortMark::None;
+    }
+    return TitleSortMark(reinterpret_cast<HWND>(SendMessageW(HandleOf(grid), LVM_GETHEADER, 0, 0)),
+                         column);
 }
 
 GridHit HitTest(Control grid, int x, int y) {

@@ -80,6 +80,11 @@ LRESULT OnNotify(Win32Window& window, const NMHDR& header) {
         const POINT point = reinterpret_cast<const NMITEMACTIVATE&>(header).ptAction;
         Raise(window.layout.window, {EventKind::DoubleClicked, role, 0, static_cast<int>(point.x),
                                      static_cast<int>(point.y)});
+    } else if (header.code == LVN_COLUMNCLICK) {
+        // The header sends it for a left click on a title, its press and
+        // release on that title, never for a divider's drag or double-click.
+        Raise(window.layout.window, {EventKind::TitleClicked, role, 0,
+                                     reinterpret_cast<const NMLISTVIEW&>(header).iSubItem});
     }
     return 0;
 }
@@ -475,8 +480,8 @@ HWND MakeControl(const Win32Window& window, const ControlLayout& layout, HWND pa
             break;
         case ControlKind::Grid:
             windowClass = WC_LISTVIEWW;
-            style |=
-                LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_NOSORTHEADER | WS_CLIPSIBLINGS;
+            // The titles are buttons, whose clicks the program sorts by.
+            style |= LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | WS_CLIPSIBLINGS;
             extended |= WS_EX_CLIENTEDGE;
             break;
     }
@@ -620,8 +625,30 @@ bool DialogKey(const MSG& message) {
     return false;
 }
 
+// A key one of the window's shortcuts names goes to the window, whatever
+// control it was sent to.
+bool ShortcutKey(const MSG& message) {
+    if (message.message != WM_KEYDOWN || message.hwnd == nullptr) {
+        return false;
+    }
+    const int number = WindowNumberOf(message.hwnd);
+    const Win32Window* window = FindWindowState(number);
+    if (window == nullptr) {
+        return false;
+    }
+    const int code = KeyCode(message.wParam);
+    const unsigned modifiers = HeldModifiers();
+    for (const auto& [key, held] : window->shortcuts) {
+        if (key == code && held == modifiers) {
+            Raise(number, {EventKind::KeyPressed, kWindowRole, code, 0, 0, modifiers});
+            return true;
+        }
+    }
+    return false;
+}
+
 void Dispatch(MSG& message) {
-    if (DialogKey(message)) {
+    if (ShortcutKey(message) || DialogKey(message)) {
         return;
     }
     TranslateMessage(&message);
@@ -798,6 +825,12 @@ void DestroyWindow(int window) {
 void KeepOpen(int window) {
     if (Win32Window* state = FindWindowState(window)) {
         state->keepOpen = true;
+    }
+}
+
+void AddWindowShortcut(int window, int key, unsigned modifiers) {
+    if (Win32Window* state = FindWindowState(window)) {
+        state->shortcuts.emplace_back(key, modifiers);
     }
 }
 
