@@ -5,6 +5,7 @@
 
 #include "localisation/language_file.h"
 #include "table_editor/backup_comparison.h"
+#include "table_editor/cell_editor.h"
 #include "table_editor/document_view.h"
 #include "table_editor/grid_cursor.h"
 #include "table_editor/table_window_layout.h"
@@ -114,6 +115,10 @@ std::size_t PlaceOfPutRows(int first, int count) {
 void SortByColumn(int column) {
     if (column < 0 || column >= Document().ColumnCount()) {
         return;
+    }
+    // A cell being edited keeps its text: its row may move away.
+    if (tk::IsShown(Role(CellEditor))) {
+        CommitCellEdit();
     }
     table::RowSort& sort = View().sort;
     if (sort.column != column || sort.order == table::SortOrder::None) {

@@ -199,12 +199,12 @@ void ReplaceEverywhere() {
         ShowStatus(ReadLanguageText("119", "Not found in any table"));
         return;
     }
-    ShowStatus(
-        FillMarks(ReadLanguageText("120",
-                                   "{count} cells changed in {tables} tables; each table is written "
-                                   "when you save it"),
-                  {{"{count}", std::to_string(outcome.cells)},
-                   {"{tables}", std::to_string(outcome.tables)}}));
+    ShowStatus(FillMarks(
+        ReadLanguageText("120",
+                         "{count} cells changed in {tables} tables; each table is written "
+                         "when you save it"),
+        {{"{count}", std::to_string(outcome.cells)},
+         {"{tables}", std::to_string(outcome.tables)}}));
 }
 
 // The selected result is shown in the table window once the search has
@@ -316,12 +316,11 @@ void HandleSearchEvent(const tk::Event& event) {
             }
             break;
         case ReplaceAllButton:
-            if (event.kind == Clicked) {
-                ReplaceEverywhere();
-            }
-            break;
         case CloseButton:
-            if (event.kind == Clicked) {
+            if (event.kind == Clicked && event.role == ReplaceAllButton) {
+                ReplaceEverywhere();
+            } else if ((event.kind == Clicked && event.role == CloseButton) ||
+                       (event.kind == KeyPressed && event.key == tk::key::kEscape)) {
                 tk::DestroyWindow(kTableSearchWindow);
             }
             break;
@@ -347,7 +346,9 @@ void SearchAllTables(int fromWindow) {
         }
         ShowLanguageMessage(kTablesNotRead, lines);
     }
-    const tk::WindowLayout layout{kTableSearchWindow, "TableSearchWindow", "", 640, 460, 0,
+    // Over the table window, which stays on top, the search must too to be seen.
+    const unsigned frame = fromWindow == kTableWindow ? tk::kAlwaysOnTop : 0u;
+    const tk::WindowLayout layout{kTableSearchWindow, "TableSearchWindow", "", 640, 460, frame,
                                   kControls,          HandleSearchEvent};
     tk::OpenWindow(layout, tk::WindowMode::Dialog);
     tk::SetGridSource(Role(ResultGrid), nullptr);

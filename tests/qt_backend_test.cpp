@@ -430,9 +430,10 @@ TEST_F(QtBackend, TableWindowFrameGridAndButtons) {
         EXPECT_EQ(table->findChild<QWidget*>("CellEditor")->height(), 20);
         EXPECT_TRUE(table->findChild<QWidget*>("TableSaveButton")->isEnabled());
 
-        // A grid: no sorting, no moving or clicking titles, whole rows selected.
+        // A grid: no sorting by the view itself, titles clicked for the
+        // program but never moved, whole rows selected.
         EXPECT_FALSE(grid->isSortingEnabled());
-        EXPECT_FALSE(grid->horizontalHeader()->sectionsClickable());
+        EXPECT_TRUE(grid->horizontalHeader()->sectionsClickable());
         EXPECT_FALSE(grid->horizontalHeader()->sectionsMovable());
         EXPECT_TRUE(grid->showGrid());
         EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectRows);
@@ -737,8 +738,11 @@ TEST_F(QtBackend, SearchOverAllTablesOpensADoubleClickedResult) {
     folder.Write("data/research.txt",
                  "name;time;costs;\r\nSport engine;5;100;\r\nGraphics;3;50;\r\n");
     Start();
+    bool onTop = false;
     const auto search = [&](const char* text, int result, QStringList& listed) {
-        WhenWindowShows("TableSearchWindow", [&listed, text, result](QWidget* dialog) {
+        WhenWindowShows("TableSearchWindow", [&listed, &onTop, text, result](QWidget* dialog) {
+            // Seen over the table window, which stays on top.
+            onTop = dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
             auto* edit = dialog->findChild<QLineEdit*>("SearchEdit");
             auto* grid = dialog->findChild<QTableView*>("ResultGrid");
             Activate(dialog);
@@ -770,6 +774,7 @@ TEST_F(QtBackend, SearchOverAllTablesOpensADoubleClickedResult) {
     EXPECT_EQ(current.row(), 0);
     EXPECT_EQ(current.column(), 0);
     EXPECT_EQ(title, Utf8("研究表"));
+    EXPECT_FALSE(onTop);
 
     // From the table window's grid: the window shows the other table there.
     listed.clear();
@@ -783,6 +788,7 @@ TEST_F(QtBackend, SearchOverAllTablesOpensADoubleClickedResult) {
         EXPECT_EQ(grid->currentIndex().data().toString(), "Graphics");
     });
     EXPECT_EQ(listed, (QStringList{"data\\research.txt|2|Graphics"}));
+    EXPECT_TRUE(onTop);
 }
 
 // A table of a million rows of 36 columns: "r<row>" and numbers.
@@ -1487,8 +1493,10 @@ TEST(QtGrids, TitleClicksAndTheSortMarkTheProgramSets) {
                           std::vector<int>{m.clicked});
             }
             const bool shown = m.mark != tk::SortMark::None;
+            // Qt points an ascending order's arrow down: rows sorted up show
+            // the descending order's arrow, pointing up.
             const Qt::SortOrder order =
-                m.mark == tk::SortMark::Down ? Qt::DescendingOrder : Qt::AscendingOrder;
+                m.mark == tk::SortMark::Down ? Qt::AscendingOrder : Qt::DescendingOrder;
             EXPECT_EQ(titles->isSortIndicatorShown(), shown);
             if (shown) {
                 EXPECT_EQ(titles->sortIndicatorSection(), m.column);

@@ -225,10 +225,14 @@ TEST_F(RowViews, TitleClicksSortTheGridAndTheFileKeepsItsOrder) {
             folder.Read("data/genres1.txt"),
             kHeader +
                 "Sport;30;ab;\r\nPuzzle;5;b;\r\nAction;120;a;\r\nRacing;5;B;\r\nQuiz;7;a;\r\n");
-        // Down, then back to the file's order.
+        // A cell being edited when a title is clicked keeps its text, in its
+        // row. Down, then back to the file's order.
+        GoTo(0, 1);
+        headless::Type("8");
         headless::ClickTitle(Grid(), 0);
         headless::ClickTitle(Grid(), 0);
         EXPECT_EQ(Names(), (Names_{"Sport", "Puzzle", "Action", "Racing", "Quiz"}));
+        EXPECT_EQ(Cell(2, 1), "8");
         EXPECT_EQ(tk::ColumnSortMark(Grid(), 0), tk::SortMark::None);
     });
 }

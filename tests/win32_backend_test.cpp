@@ -2354,6 +2354,7 @@ TEST_F(GridOnWin32, SearchOverAllTablesOpensADoubleClickedResult) {
         [&] {
             Hold({VK_CONTROL, VK_SHIFT}, false);
             EXPECT_EQ(GetFocus(), Handle(SearchControl(SearchRole::SearchEdit)));
+            EXPECT_EQ(GetWindowLongPtrW(search(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
             type("graph");
             return true;
         },
@@ -2392,6 +2393,8 @@ TEST_F(GridOnWin32, SearchOverAllTablesOpensADoubleClickedResult) {
         [&] { return search() != nullptr && IsWindowVisible(search()); },
         [&] {
             Hold({VK_CONTROL, VK_SHIFT}, false);
+            // Over the table window, which stays on top, the search does too.
+            EXPECT_NE(GetWindowLongPtrW(search(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
             type("genre17");
             return true;
         },

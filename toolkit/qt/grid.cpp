@@ -275,8 +275,10 @@ void PlaceFrozenColumn(QTableView* view) {
 void ShowSortMark(QTableView* view) {
     const GridModel* model = Model(view);
     const int column = model->SortColumn();
+    // Qt's styles point an ascending order's arrow down; rows sorted up get an
+    // arrow pointing up, as the Windows program's titles show it.
     const Qt::SortOrder order =
-        model->SortMarkSet() == SortMark::Down ? Qt::DescendingOrder : Qt::AscendingOrder;
+        model->SortMarkSet() == SortMark::Down ? Qt::AscendingOrder : Qt::DescendingOrder;
     QHeaderView* titles = view->horizontalHeader();
     titles->setSortIndicatorShown(column >= 0);
     titles->setSortIndicator(column, order);
@@ -710,7 +712,7 @@ SortMark ColumnSortMark(Control grid, int column) {
     if (!titles->isSortIndicatorShown() || titles->sortIndicatorSection() != column) {
         return SortMark::None;
     }
-    return titles->sortIndicatorOrder() == Qt::DescendingOrder ? SortMark::Down : SortMark::Up;
+    return titles->sortIndicatorOrder() == Qt::AscendingOrder ? SortMark::Down : SortMark::Up;
 }
 
 GridHit HitTest(Control grid, int x, int y) {
