@@ -1316,6 +1316,8 @@ void PlayMenu(int item, std::optional<tk::Cell> at) {
                          columns, cells, cells};
     model.menuEnabled.push_back(true);
     model.menuEnabled.resize(18, false);
+    // The filter bar's item, last, for a table with columns.
+    model.menuEnabled.push_back(columns);
     ++model.menus;
     if (!model.menuEnabled[static_cast<std::size_t>(item)]) {
         return;

@@ -180,6 +180,15 @@ void ShowColumnFilter() {
     tk::SelectAllText(Role(FilterEdit));
 }
 
+void RevealTableRow(int row) {
+    if (ToGrid({row, 0}).row >= 0 || View().filters.empty()) {
+        return;
+    }
+    View().filters.clear();
+    tk::SetText(Role(FilterEdit), "");
+    ShowRowsAgain();
+}
+
 bool RowViewOn() {
     return View().sort.order != table::SortOrder::None || !View().filters.empty();
 }

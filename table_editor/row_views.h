@@ -16,6 +16,10 @@ void FilterAsTyped();
 // A column picked in the bar: its filter shows in the field.
 void ShowColumnFilter();
 
+// Makes the grid show the table's row: filters that hide it are taken away,
+// the sort stays.
+void RevealTableRow(int row);
+
 // Whether a sort or a filter is on.
 bool RowViewOn();
 // Forgets the sort and the filters, as when another table is read.

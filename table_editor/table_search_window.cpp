@@ -11,6 +11,7 @@
 #include "table_editor/document_view.h"
 #include "table_editor/grid_cursor.h"
 #include "table_editor/held_tables.h"
+#include "table_editor/row_views.h"
 #include "table_editor/table_editor.h"
 #include "table_editor/table_search.h"
 #include "table_editor/table_window_layout.h"
@@ -369,8 +370,9 @@ void SearchAllTables(int fromWindow) {
 
 void GoToTableCell(table::Cell cell) {
     ReadWholeTable();
+    RevealTableRow(cell.row);
     const tk::Cell shown = ToGrid(cell);
-    // A row a view of the table hides cannot be made current.
+    // A row the comparison's view hides cannot be made current.
     if (shown.row >= 0) {
         SelectBlock(shown, shown);
     }

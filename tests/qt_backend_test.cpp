@@ -30,6 +30,7 @@
 #include "backup/daily_backup.h"
 #include "platform/platform.h"
 #include "settings_window/settings_window_layout.h"
+#include "table_editor/table_window_layout.h"
 #include "tests/game_folder.h"
 #include "toolkit/toolkit.h"
 
@@ -1263,6 +1264,104 @@ TEST_F(QtBackend, FilledBlocksUnfitCellsAndTheFrozenNameColumn) {
     EXPECT_NE(saved.find("\r\nAction;5;5;"), std::string::npos) << saved;
     EXPECT_NE(saved.find("\r\nTeam;5;5;"), std::string::npos) << saved;
     EXPECT_NE(saved.find("\r\nA genre with a long name;x;"), std::string::npos) << saved;
+}
+
+// A number column's title clicked up, down and back to the file's order, the
+// filter bar opened by its keys and typed into, and a cell edited by the keys
+// in the sorted, filtered grid: saved into its own row of the file, every
+// other byte as it was.
+TEST_F(QtBackend, SortedAndFilteredRowsEditedAndSavedIntoTheirRow) {
+    const std::string header = "name;gameplay;start;\r\n";
+    const std::string rows = "Action;9;1976;\r\nSport;10;1980;\r\nRacing;;1990;\r\n";
+    folder.Write("data/genres1.txt", header + rows + "Puzzle;100;1985;\r\nQuiz;8;2000;\r\n");
+    Start();
+    InTable("RatingButton", [&](QWidget* table) {
+        auto* grid = table->findChild<QTableView*>("TableGrid");
+        auto* editor = table->findChild<QLineEdit*>("CellEditor");
+        auto* column = table->findChild<QComboBox*>("FilterColumn");
+        auto* field = table->findChild<QLineEdit*>("FilterEdit");
+        auto* status = table->findChild<QLabel*>("FilterStatus");
+        const Cells cells{grid};
+        const auto names = [&] {
+            QStringList shown;
+            for (int row = 0; row < grid->model()->rowCount(); ++row) {
+                shown << cells.text(row, 0);
+            }
+            return shown;
+        };
+        const auto mark = [] { return tk::ColumnSortMark(TableControl(TableRole::TableGrid), 1); };
+        // The gameplay title, clicked through the window as the system
+        // delivers it.
+        const auto clickTitle = [&] {
+            QHeaderView* titles = grid->horizontalHeader();
+            const QPoint middle(titles->sectionViewportPosition(1) + titles->sectionSize(1) / 2,
+                                titles->height() / 2);
+            QTest::mouseClick(table->windowHandle(), Qt::LeftButton, {},
+                              titles->viewport()->mapTo(table, middle));
+        };
+        Activate(table);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cells.centre(0, 1));
+
+        // Numbers as numbers, the empty cell last either way round.
+        clickTitle();
+        EXPECT_EQ(names(), QStringList({"Quiz", "Action", "Sport", "Puzzle", "Racing"}));
+        EXPECT_EQ(mark(), tk::SortMark::Up);
+        clickTitle();
+        EXPECT_EQ(names(), QStringList({"Puzzle", "Sport", "Action", "Quiz", "Racing"}));
+        EXPECT_EQ(mark(), tk::SortMark::Down);
+        ASSERT_TRUE(grid->hasFocus());
+
+        // The bar over the grid, for the current cell's column, the keys in
+        // its field; rows filtered as the field's text is typed.
+        EXPECT_FALSE(field->isVisible());
+        QTest::keyClick(grid, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+        ASSERT_TRUE(field->isVisible());
+        EXPECT_TRUE(field->hasFocus());
+        EXPECT_TRUE(column->isVisible());
+        EXPECT_EQ(column->currentText(), grid->model()->headerData(1, Qt::Horizontal).toString());
+        EXPECT_LE(field->geometry().bottom(), grid->geometry().top());
+        EXPECT_EQ(status->text(), Utf8("显示 5 行，共 5 行"));
+        QTest::keyClicks(field, ">=9");
+        EXPECT_EQ(names(), QStringList({"Puzzle", "Sport", "Action"}));
+        EXPECT_EQ(status->text(), Utf8("显示 3 行，共 5 行"));
+        QTest::keyClick(field, Qt::Key_Escape);
+        EXPECT_TRUE(grid->hasFocus());
+        EXPECT_TRUE(field->isVisible());
+        EXPECT_EQ(names(), QStringList({"Puzzle", "Sport", "Action"}));
+
+        // The first row shown, the fourth of the file: its start typed over.
+        QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(grid, Qt::Key_Right);
+        QTest::keyClick(grid, Qt::Key_Right);
+        EXPECT_EQ(grid->currentIndex(), cells.index(0, 2));
+        QTest::keyClicks(grid, "1");
+        ASSERT_TRUE(editor->isVisible());
+        QTest::keyClicks(editor, "977");
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_EQ(cells.text(0, 0), "Puzzle");
+        EXPECT_EQ(cells.text(0, 2), "1977");
+        AnswerNextMessageBox();
+        QTest::mouseClick(table->findChild<QPushButton*>("TableSaveButton"), Qt::LeftButton);
+        EXPECT_EQ(folder.Read("data/genres1.txt"),
+                  header + rows + "Puzzle;100;1977;\r\nQuiz;8;2000;\r\n");
+
+        // A third click: the rows the filter keeps in the file's order. The
+        // window is active again, as the user's click on it makes it after
+        // the message box.
+        Activate(table);
+        clickTitle();
+        EXPECT_EQ(names(), QStringList({"Action", "Sport", "Puzzle"}));
+        EXPECT_EQ(mark(), tk::SortMark::None);
+        EXPECT_EQ(status->text(), Utf8("显示 3 行，共 5 行"));
+        // The keys again on the grid: the bar goes with its filter.
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cells.centre(1, 1));
+        QTest::keyClick(grid, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_FALSE(field->isVisible());
+        EXPECT_FALSE(status->isVisible());
+        EXPECT_TRUE(grid->hasFocus());
+        EXPECT_EQ(names(), QStringList({"Action", "Sport", "Racing", "Puzzle", "Quiz"}));
+    });
+    EXPECT_EQ(answered_, QStringList({Utf8("Info:|已保存。")}));
 }
 
 TEST_F(QtBackend, OpenDialogChoosesATableAndItsFolder) {

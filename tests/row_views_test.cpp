@@ -10,6 +10,7 @@
 
 #include "localisation/language_file.h"
 #include "table/row_view.h"
+#include "table_editor/table_search_window.h"
 #include "table_editor/table_window_layout.h"
 #include "tests/app_fixture.h"
 
@@ -315,6 +316,27 @@ TEST_F(RowViews, RowsInsertedWhileSortedShowBesideTheirRow) {
                   kHeader +
                       "New;;;\r\nSport;30;ab;\r\nPuzzle;5;b;\r\nPuzzle;5;b;\r\n"
                       "Action;120;a;\r\nRacing;5;B;\r\nQuiz;;a;\r\n");
+    });
+}
+
+TEST_F(RowViews, ASearchResultInARowTheFilterHidesTakesTheFilterAway) {
+    InTable([&] {
+        headless::ClickTitle(Grid(), 1);
+        Filter(0, "Puz");
+        ASSERT_EQ(Names(), std::vector<std::string>{"Puzzle"});
+        headless::WhenDialogOpens([] {
+            headless::Type("Racing");
+            headless::PressKey(key::kEnter);  // to the results
+            headless::PressKey(key::kEnter);  // the first opened
+        });
+        headless::Focus(Grid());
+        headless::PressKey('F', tk::kControl | tk::kShift);
+        // Every row again, still sorted, Racing's name current.
+        EXPECT_EQ(Names(),
+                  (std::vector<std::string>{"Puzzle", "Racing", "Sport", "Action", "Quiz"}));
+        EXPECT_EQ(headless::SelectedCells(Grid()).current, (tk::Cell{1, 0}));
+        EXPECT_EQ(tk::Text(TableControl(FilterEdit)), "");
+        EXPECT_EQ(tk::Text(TableControl(FilterStatus)), ShownOf(5, 5));
     });
 }
 

@@ -2272,6 +2272,196 @@ TEST_F(GridOnWin32, FilledBlocksUnfitCellsAndTheFrozenNameColumn) {
     EXPECT_NE(saved.find("\r\nA genre with a long name;x;"), std::string::npos) << saved;
 }
 
+// A number column's title clicked up, down and back to the file's order, the
+// filter bar opened by its keys and typed into, and a cell edited by the keys
+// in the sorted, filtered grid: saved into its own row of the file, every
+// other byte as it was.
+TEST_F(GridOnWin32, SortedAndFilteredRowsEditedAndSavedIntoTheirRow) {
+    using namespace TableRole;
+    const std::string header = "name;gameplay;start;\r\n";
+    const std::string rows = "Action;9;1976;\r\nSport;10;1980;\r\nRacing;;1990;\r\n";
+    folder.Write("data/genres1.txt", header + rows + "Puzzle;100;1985;\r\nQuiz;8;2000;\r\n");
+    const std::string saved = header + rows + "Puzzle;100;1977;\r\nQuiz;8;2000;\r\n";
+    const auto field = [] { return Handle(TableControl(FilterEdit)); };
+    const auto status = [] { return WindowText(Handle(TableControl(FilterStatus))); };
+    const auto titles = [] {
+        return reinterpret_cast<HWND>(SendMessageW(Grid(), LVM_GETHEADER, 0, 0));
+    };
+    // A cell's text as the list view shows it.
+    const auto shown = [](int row, int column) {
+        wchar_t text[64] = {};
+        LVITEMW item{};
+        item.iSubItem = column;
+        item.pszText = text;
+        item.cchTextMax = 64;
+        SendMessageW(Grid(), LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
+                     reinterpret_cast<LPARAM>(&item));
+        return platform::ProgramText(text);
+    };
+    const auto names = [&] {
+        std::vector<std::string> listed;
+        for (int row = 0; row < SendMessageW(Grid(), LVM_GETITEMCOUNT, 0, 0); ++row) {
+            listed.push_back(shown(row, 0));
+        }
+        return listed;
+    };
+    const auto mark = [] { return tk::ColumnSortMark(TableControl(TableGrid), 1); };
+    // A left click in the middle of the gameplay title.
+    const auto clickTitle = [&] {
+        RECT title{};
+        SendMessageW(titles(), HDM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&title));
+        const LPARAM at =
+            MAKELPARAM((title.left + title.right) / 2, (title.top + title.bottom) / 2);
+        PostMessageW(titles(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(titles(), WM_LBUTTONUP, 0, at);
+    };
+    const auto filterKeys = [] {
+        Hold({VK_CONTROL, VK_SHIFT}, true);
+        Key(Grid(), 'L');
+    };
+    using Names = std::vector<std::string>;
+    Script script(InGenresTable({
+        [&] {
+            ClickCell(0, 1);
+            return true;
+        },
+        [&] { return SelectedRow() == 0 && GetFocus() == Grid(); },
+        // Numbers as numbers, the empty cell last either way round.
+        [&] {
+            clickTitle();
+            return true;
+        },
+        [&] {
+            return names() == Names{"Quiz", "Action", "Sport", "Puzzle", "Racing"};
+        },
+        [&] {
+            EXPECT_EQ(mark(), tk::SortMark::Up);
+            clickTitle();
+            return true;
+        },
+        [&] {
+            return names() == Names{"Puzzle", "Sport", "Action", "Quiz", "Racing"};
+        },
+        [&] {
+            EXPECT_EQ(mark(), tk::SortMark::Down);
+            EXPECT_EQ(GetFocus(), Grid());
+            EXPECT_FALSE(IsWindowVisible(field()));
+            filterKeys();
+            return true;
+        },
+        // The bar over the grid, for the current cell's column, the keys in
+        // its field; rows filtered as the field's text is typed.
+        [&] { return IsWindowVisible(field()) && GetFocus() == field(); },
+        [&] {
+            Hold({VK_CONTROL, VK_SHIFT}, false);
+            const HWND column = Handle(TableControl(FilterColumn));
+            EXPECT_TRUE(IsWindowVisible(column));
+            EXPECT_EQ(SendMessageW(column, CB_GETCURSEL, 0, 0), 1);
+            wchar_t title[64] = {};
+            HDITEMW item{};
+            item.mask = HDI_TEXT;
+            item.pszText = title;
+            item.cchTextMax = 64;
+            SendMessageW(titles(), HDM_GETITEMW, 1, reinterpret_cast<LPARAM>(&item));
+            EXPECT_EQ(WindowText(column), std::wstring(title));
+            RECT bar{}, grid{};
+            GetWindowRect(field(), &bar);
+            GetWindowRect(Grid(), &grid);
+            EXPECT_LE(bar.bottom, grid.top);
+            EXPECT_EQ(status(), L"显示 5 行，共 5 行");
+            for (const char c : std::string(">=9")) {
+                PostMessageW(field(), WM_CHAR, static_cast<unsigned char>(c), 1);
+            }
+            return true;
+        },
+        [&] {
+            return names() == Names{"Puzzle", "Sport", "Action"};
+        },
+        [&] {
+            EXPECT_EQ(status(), L"显示 3 行，共 5 行");
+            Key(field(), VK_ESCAPE);
+            return true;
+        },
+        [&] { return GetFocus() == Grid(); },
+        // The first row shown, the fourth of the file: its start typed over.
+        [&] {
+            EXPECT_TRUE(IsWindowVisible(field()));
+            EXPECT_EQ(names(), (Names{"Puzzle", "Sport", "Action"}));
+            Hold({VK_CONTROL}, true);
+            Key(Grid(), VK_HOME);
+            return true;
+        },
+        [&] {
+            return TableWindow().currentCell == tk::Cell{0, 0};
+        },
+        [&] {
+            Hold({VK_CONTROL}, false);
+            Key(Grid(), VK_RIGHT);
+            Key(Grid(), VK_RIGHT);
+            return true;
+        },
+        [&] {
+            return TableWindow().currentCell == tk::Cell{0, 2};
+        },
+        [&] {
+            EXPECT_EQ(SelectedRow(), 0);
+            PostMessageW(Grid(), WM_CHAR, '1', 1);
+            return true;
+        },
+        [&] { return IsWindowVisible(Editor()); },
+        [&] {
+            for (const char c : std::string("977")) {
+                PostMessageW(Editor(), WM_CHAR, static_cast<unsigned char>(c), 1);
+            }
+            Key(Editor(), VK_RETURN);
+            return true;
+        },
+        [&] { return !IsWindowVisible(Editor()); },
+        [&] {
+            EXPECT_EQ(shown(0, 0), "Puzzle");
+            EXPECT_EQ(shown(0, 2), "1977");
+            PostMessageW(Handle(TableControl(TableSaveButton)), BM_CLICK, 0, 0);
+            return true;
+        },
+        [&] { return !tk::win32::RecordedMessageBoxes().empty(); },
+        // A third click: the rows the filter keeps in the file's order.
+        [&] {
+            EXPECT_EQ(tk::win32::RecordedMessageBoxes().back().text, ReadLanguageText("4"));
+            EXPECT_EQ(folder.Read("data/genres1.txt"), saved);
+            clickTitle();
+            return true;
+        },
+        [&] {
+            return names() == Names{"Action", "Sport", "Puzzle"};
+        },
+        [&] {
+            EXPECT_EQ(mark(), tk::SortMark::None);
+            EXPECT_EQ(status(), L"显示 3 行，共 5 行");
+            ClickCell(1, 0);
+            return true;
+        },
+        [&] { return GetFocus() == Grid(); },
+        // The keys again on the grid: the bar goes with its filter.
+        [&] {
+            filterKeys();
+            return true;
+        },
+        [&] { return !IsWindowVisible(field()); },
+        [&] {
+            Hold({VK_CONTROL, VK_SHIFT}, false);
+            EXPECT_FALSE(IsWindowVisible(Handle(TableControl(FilterStatus))));
+            EXPECT_EQ(GetFocus(), Grid());
+            EXPECT_EQ(names(), (Names{"Action", "Sport", "Racing", "Puzzle", "Quiz"}));
+            PostMessageA(Table(), WM_CLOSE, 0, 0);
+            return true;
+        },
+    }));
+    EXPECT_EQ(RunProgram(folder.ProgramFile()), 0);
+    EXPECT_TRUE(Script::Done());
+    Hold({VK_CONTROL, VK_SHIFT}, false);
+    EXPECT_EQ(folder.Read("data/genres1.txt"), saved);
+}
+
 // The rows read while the window waits for the player are all shown once the
 // reading has ended, with no key or click asking for them: the grid counts
 // them, its scroll bar reaches the last, and those that came into view (the
