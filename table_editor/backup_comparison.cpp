@@ -143,14 +143,17 @@ void CompareWith(const BackupDay& day, const std::string& copyName) {
 // copy's missing rows among them.
 void SelectedRows(std::vector<int>& rows, std::vector<int>& missing) {
     const tk::CellBlock block = SelectedBlock();
+    const auto missingRows = static_cast<int>(Result().missing.size());
     for (int row = block.first.row; row <= block.last.row; ++row) {
         const int shown = ShownRow(row);
         if (shown >= 0) {
             rows.push_back(shown);
-        } else {
+        } else if (-1 - shown < missingRows) {
             missing.push_back(Result().missing[static_cast<std::size_t>(-1 - shown)]);
         }
     }
+    // In the table's order, however the grid shows them.
+    std::sort(rows.begin(), rows.end());
     std::sort(missing.begin(), missing.end());
 }
 
@@ -406,4 +409,6 @@ void CompareAgain() {
     Comparison().result = table::CompareTables(Document().Rows(), Comparison().copy.Rows());
     ArrangeShownRows();
     ShowStatus();
+    // The grid's rows may be fewer now: the current cell stays inside them.
+    SelectBlock(TableWindow().currentCell, TableWindow().blockAnchor);
 }

@@ -10,6 +10,7 @@
 #include "table/tab_text.h"
 #include "table_editor/document_view.h"
 #include "table_editor/grid_cursor.h"
+#include "table_editor/row_views.h"
 #include "table_editor/table_window_layout.h"
 #include "table_editor/table_window_state.h"
 
@@ -90,7 +91,7 @@ namespace {
 table::RowStore ShownRowsSnapshot(const tk::CellBlock& block) {
     const int first = ToDocument(block.first).row;
     const int last = ToDocument(block.last).row;
-    if (first >= 0 && last - first == block.last.row - block.first.row) {
+    if (!RowsMapped() && first >= 0 && last - first == block.last.row - block.first.row) {
         return Document().Rows().Snapshot(first, last - first + 1);
     }
     // Rows a view leaves out lie between, or rows that are not the table's.

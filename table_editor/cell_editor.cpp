@@ -50,13 +50,14 @@ void BeginCellEdit(int x, int y) {
         return;
     }
     TableWindow().editByKeyboard = false;
-    ShowEditor(std::string(Document().CellText(hit.row, hit.column)));
+    const table::Cell cell = ToDocument(hit);
+    ShowEditor(std::string(Document().CellText(cell.row, cell.column)));
     tk::SelectAllText(Role(CellEditor));
 }
 
 void EditCurrentCell() {
     if (CurrentCellExists()) {
-        const tk::Cell cell = TableWindow().currentCell;
+        const table::Cell cell = ToDocument(TableWindow().currentCell);
         EditCurrentCellHolding(std::string(Document().CellText(cell.row, cell.column)));
     }
 }

@@ -5,6 +5,7 @@
 #include "localisation/language_file.h"
 #include "table_editor/document_view.h"
 #include "table_editor/grid_cursor.h"
+#include "table_editor/row_views.h"
 #include "table_editor/table_window_layout.h"
 #include "table_editor/table_window_state.h"
 
@@ -52,7 +53,9 @@ void GoToTypedRow() {
         tk::SelectAllText(GoToControl(RowEdit));
         return;
     }
-    // The row of the table; one a view hides is none to go to.
+    // The row of the table: filters that hide it go; a row the comparison's
+    // view hides is none to go to.
+    RevealTableRow(row - 1);
     const tk::Cell cell = ToGrid({row - 1, TableWindow().currentCell.column});
     if (cell.row < 0) {
         tk::GiveFocus(GoToControl(RowEdit));

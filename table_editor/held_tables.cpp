@@ -15,6 +15,10 @@ constexpr LanguageMessage kHeldTablesQuestion{
     "124", "HELP", tk::MessageKind::Information,
     "A replacement over all tables changed these tables, which are not saved yet. Save them now? "
     "Yes: save them, then close. No: close without them. Cancel: keep the program open."};
+constexpr LanguageMessage kHeldTableChangedOnDisk{
+    "128", "HELP", tk::MessageKind::Warning,
+    "This table's file changed after a replacement over all tables read it. It is shown as its "
+    "file holds it now, without that replacement, which would have undone the other change:"};
 constexpr LanguageMessage kHeldTablesNotSaved{
     "125", "HELP", tk::MessageKind::Warning,
     "These tables were not saved and their files were not changed, so the program stays open. "
@@ -23,7 +27,15 @@ constexpr LanguageMessage kHeldTablesNotSaved{
 struct Held {
     std::string path;
     std::unique_ptr<table::TableDocument> document;
+    platform::FileVersion version;  // of the file as it was read
 };
+
+// Whether the held table's file is no longer the one it was read from:
+// another program wrote it since. Writing the held table over it would undo
+// that program's change.
+bool FileChanged(const Held& held) {
+    return platform::VersionOf(held.path) != held.version;
+}
 
 // In a list of their own, so that a held document never moves.
 std::vector<Held>& HeldTables() {
@@ -48,12 +60,18 @@ bool SaveHeldTables(std::string& failures) {
     for (auto it = tables.begin(); it != tables.end();) {
         std::string failure;
         table::CutCell cut;
+        const bool changed = it->document->HasChanges() && FileChanged(*it);
         if (!it->document->HasChanges() ||
-            WriteTableOver(*it->document, it->path, nullptr, failure, cut)) {
+            (!changed && WriteTableOver(*it->document, it->path, nullptr, failure, cut))) {
             it = tables.erase(it);
             continue;
         }
-        if (cut.row >= 0) {
+        if (changed) {
+            failure = std::string(platform::DisplayPath(it->path))
+                          .append(": ")
+                          .append(ReadLanguageText(
+                              "127", "its file changed after the replacement read it"));
+        } else if (cut.row >= 0) {
             failure = std::string(platform::DisplayPath(it->path))
                           .append(": ")
                           .append(FillMarks(ReadLanguageText("126", "row {row}, column {column}"),
@@ -99,14 +117,21 @@ table::TableDocument* HeldTable(const std::string& path) {
     return it == HeldTables().end() ? nullptr : it->document.get();
 }
 
-table::TableDocument& HoldTable(const std::string& path, table::TableDocument document) {
-    HeldTables().push_back({path, std::make_unique<table::TableDocument>(std::move(document))});
+table::TableDocument& HoldTable(const std::string& path, table::TableDocument document,
+                                const platform::FileVersion& version) {
+    HeldTables().push_back(
+        {path, std::make_unique<table::TableDocument>(std::move(document)), version});
     return *HeldTables().back().document;
 }
 
 bool TakeHeldTable(const std::string& path, table::TableDocument& document) {
     const auto it = FindHeld(path);
     if (it == HeldTables().end()) {
+        return false;
+    }
+    if (FileChanged(*it)) {
+        ShowLanguageMessage(kHeldTableChangedOnDisk, platform::DisplayPath(it->path));
+        HeldTables().erase(it);
         return false;
     }
     document = std::move(*it->document);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "table/table_document.h"
 
 // Whether two paths name one file: the same text, or one file of one volume.
@@ -20,10 +21,13 @@ bool ReadTableWhole(const std::string& path, table::TableDocument& document, std
 
 // The table held for path's file; null when none is.
 table::TableDocument* HeldTable(const std::string& path);
-// Holds document as the table of path from now on; the held document.
-table::TableDocument& HoldTable(const std::string& path, table::TableDocument document);
+// Holds document, read from path's file as version found it, as the table of
+// path from now on; the held document.
+table::TableDocument& HoldTable(const std::string& path, table::TableDocument document,
+                                const platform::FileVersion& version);
 // Moves the table held for path's file into document and holds it no more;
-// false when none is held.
+// false when none is held. A held table whose file changed since it was read
+// is let go, saying so, rather than shown over what the file holds now.
 bool TakeHeldTable(const std::string& path, table::TableDocument& document);
 // The paths of held tables that differ from their files.
 std::vector<std::string> ChangedHeldTables();

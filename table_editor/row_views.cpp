@@ -83,7 +83,6 @@ void ShowRowsAgain() {
     ArrangeShownRows();
     tk::RowsChanged(Role(TableGrid));
     ShowSortMark();
-    ShowRowCount();
     const tk::Cell cell = current.row >= 0 ? ToGrid(current) : tk::Cell{-1, 0};
     const tk::Cell shown{std::max(cell.row, 0), TableWindow().currentCell.column};
     SelectBlock(shown, shown);
@@ -210,6 +209,7 @@ void ArrangeShownRows() {
     GridRows& rows = Rows();
     rows = {};
     if (!ComparedRowsShown() && !RowViewOn()) {
+        ShowRowCount();
         return;
     }
     rows.mapped = true;
@@ -223,6 +223,7 @@ void ArrangeShownRows() {
         PutMissingRowsAmong(rows.shown, View().sort.order == table::SortOrder::None);
     }
     IndexGridRows();
+    ShowRowCount();
 }
 
 void FollowRowsMoved(int first, int count, bool putIn) {

@@ -45,7 +45,7 @@ std::vector<std::string> SearchablePaths() {
 void GatherTables(TableSearch& search) {
     TableWindowState& window = TableWindow();
     for (const std::string& path : SearchablePaths()) {
-        SearchedTable table{path};
+        SearchedTable table{path, nullptr, nullptr, {}};
         if (window.tableLoaded && SameFile(window.tablePath, path)) {
             ReadWholeTable();
             table.document = &window.document;
@@ -53,6 +53,7 @@ void GatherTables(TableSearch& search) {
             table.document = held;
         } else {
             table.own = std::make_unique<table::TableDocument>();
+            table.version = platform::VersionOf(path);
             std::string failure;
             if (!ReadTableWhole(path, *table.own, failure)) {
                 search.unreadable.push_back(std::move(failure));
@@ -103,7 +104,7 @@ ReplaceOutcome ReplaceInTables(TableSearch& search, std::string_view needle,
         SearchedTable& table = search.tables[i];
         // A table read for the search alone is held from now on, with its step.
         if (table.own) {
-            table.document = &HoldTable(table.path, std::move(*table.own));
+            table.document = &HoldTable(table.path, std::move(*table.own), table.version);
             table.own.reset();
         }
         outcome.cells += static_cast<int>(edits[i].size());

@@ -11,12 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/platform.h"
 #include "table/table_document.h"
 
 struct SearchedTable {
     std::string path;
     table::TableDocument* document = nullptr;             // the table window's, a held one or own
     std::unique_ptr<table::TableDocument> own = nullptr;  // read for the search alone
+    platform::FileVersion version;                        // of own's file as it was read
 };
 
 // A cell holding the text, in a table of the search.

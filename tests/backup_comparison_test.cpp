@@ -270,4 +270,80 @@ TEST_F(BackupComparison, ATableNoDayHoldsIsNotCompared) {
     EXPECT_EQ(Messages().back().text, ReadLanguageText("84"));
 }
 
+TEST_F(BackupComparison, TheFilterBarsCountFollowsTheComparisonsViews) {
+    InTable([&] {
+        headless::Focus(Grid());
+        headless::PressKey('L', tk::kControl | tk::kShift);
+        headless::PressKey(key::kEscape);
+        const auto shownOf = [](int shown, int total) {
+            return FillMarks(ReadLanguageText("94"), {{"{shown}", std::to_string(shown)},
+                                                      {"{total}", std::to_string(total)}});
+        };
+        EXPECT_EQ(tk::Text(TableControl(FilterStatus)), shownOf(4, 4));
+        CompareWithEarlierDay();
+        ChooseInMenu(kOnlyDiffering);
+        ASSERT_EQ(tk::RowCount(Grid()), 2);  // Sport, New
+        EXPECT_EQ(tk::Text(TableControl(FilterStatus)), shownOf(2, 4));
+        // A row taken out while comparing.
+        Click(1, 0);
+        headless::PressKey(key::kMinus, tk::kControl);
+        EXPECT_EQ(tk::RowCount(Grid()), 1);
+        EXPECT_EQ(tk::Text(TableControl(FilterStatus)), shownOf(1, 3));
+    });
+}
+
+TEST_F(BackupComparison, RowsRestoredAfterAClearedNameLeftTheFilter) {
+    std::string saved;
+    InTable([&] {
+        CompareWithEarlierDay();
+        headless::Focus(Grid());
+        headless::PressKey('L', tk::kControl | tk::kShift);
+        headless::Pick(TableControl(FilterColumn), 0);
+        headless::Type("e");  // Puzzle, New
+        headless::PressKey(key::kEscape);
+        ASSERT_EQ(tk::RowCount(Grid()), 2);
+        Click(1, 0);                       // New
+        headless::PressKey(key::kDelete);  // its name cleared: the filter drops it
+        EXPECT_EQ(tk::RowCount(Grid()), 1);
+        fprintf(stderr, "grid current after clear: %d\n", Current().row);
+        ChooseInMenu(kRestoreRows);  // meant for the row the grid shows as current
+        for (int row = 0; row < tk::RowCount(Grid()); ++row) {
+            fprintf(stderr, "grid row %d: %s\n", row, (Cell(row, 0) + ";" + Cell(row, 1)).c_str());
+        }
+        headless::Click(TableControl(TableSaveButton));
+        saved = folder.Read("data/genres1.txt");
+    });
+    fprintf(stderr, "saved:\n%s\n", saved.c_str());
+    // Puzzle's row was the only one shown; only it (unchanged since the day)
+    // could be restored: the file holds what it held, with New's name cleared.
+    EXPECT_EQ(saved,
+              kHeader + kAction + ";9;1976;\r\nSport;7;1980;\r\nPuzzle;5;1990;\r\n;1;2000;\r\n");
+}
+
+TEST_F(BackupComparison, RestoringTwoAddedRowsOfASortedGridTakesOutThoseRows) {
+    const std::string copy =
+        kHeader + kAction +
+        ";9;1976;\r\nSport;7;1980;\r\nPuzzle;5;1990;\r\nKeep;3;1;\r\nTail;4;2;\r\n";
+    const std::string now =
+        kHeader + kAction +
+        ";9;1976;\r\nSport;7;1980;\r\nPuzzle;5;1990;\r\nZap;2;3;\r\nKeep;3;1;\r\n"
+        "New;1;2000;\r\nTail;4;2;\r\n";
+    GameFolder::WriteAt(folder.At("toolsbak") / SystemPathOf(DayStamp(kEarlierDay)) / "genres1.txt",
+                        copy);
+    folder.Write("data/genres1.txt", now);
+    std::string saved;
+    InTable([&] {
+        CompareWithEarlierDay();
+        headless::ClickTitle(Grid(), 1);  // New 1, Zap 2, Keep 3, Tail 4, ...
+        ASSERT_EQ(Cell(0, 0), "New");
+        ASSERT_EQ(Cell(1, 0), "Zap");
+        Click(0, 0);
+        Click(1, 0, tk::kShift);
+        ChooseInMenu(kRestoreRows);  // the two added rows go
+        headless::Click(TableControl(TableSaveButton));
+        saved = folder.Read("data/genres1.txt");
+    });
+    EXPECT_EQ(saved, copy);
+}
+
 }  // namespace

@@ -479,4 +479,30 @@ TEST_F(RowViews, EditsThroughRandomViewsLandInTheirRowsOfTheFile) {
     });
 }
 
+TEST_F(RowViews, F2AndEnterInASortedGridKeepTheRowsText) {
+    InTable([&] {
+        headless::ClickTitle(Grid(), 1);  // Puzzle, Racing, Sport, Action, Quiz
+        ASSERT_EQ(Cell(0, 0), "Puzzle");
+        GoTo(0, 0);
+        headless::PressKey(key::kF2);
+        EXPECT_EQ(tk::Text(TableControl(CellEditor)), "Puzzle");
+        headless::PressKey(key::kEnter);
+        EXPECT_EQ(Cell(0, 0), "Puzzle");
+        Save();
+        EXPECT_EQ(folder.Read("data/genres1.txt"), kTable);
+    });
+}
+
+TEST_F(RowViews, CopyInASortedGridCopiesTheRowsShown) {
+    InTable([&] {
+        headless::ClickTitle(Grid(), 0);  // Action, Puzzle, Quiz, Racing, Sport
+        ASSERT_EQ(Cell(2, 0), "Quiz");
+        GoTo(1, 0);
+        headless::PressKey(key::kDown, tk::kShift);
+        headless::PressKey(key::kDown, tk::kShift);
+        headless::PressKey('C', tk::kControl);
+        EXPECT_EQ(headless::ClipboardContents(), "Puzzle\r\nQuiz\r\nRacing\r\n");
+    });
+}
+
 }  // namespace

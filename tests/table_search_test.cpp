@@ -477,12 +477,33 @@ TEST_F(TableSearchTest, ATableThatCannotBeReadIsNamedAndTheOthersSearched) {
 TEST_F(TableSearchTest, TheSearchsTextsAreInEveryLanguage) {
     const std::string file = folder.ProgramFolder() + "\\language.ini";
     for (const char* section : {"Chinese Simplified", "Chinese Traditional", "English"}) {
-        for (int key = 110; key <= 126; ++key) {
+        for (int key = 110; key <= 128; ++key) {
             EXPECT_NE(ReadProfileValue(file, section, std::to_string(key), "<missing>"),
                       "<missing>")
                 << section << " lacks " << key;
         }
     }
+}
+
+TEST_F(TableSearchTest, AHeldTableWhoseFileChangedOnDiskIsNotWrittenOverIt) {
+    SearchFromMainWindow([&] {
+        headless::Type("Action");
+        headless::Focus(S(ReplaceEdit));
+        headless::Type("Drama");
+        headless::Click(S(ReplaceAllButton));
+    });
+    // Another program (or the player in a text editor) adds a row meanwhile.
+    const std::string edited = kGenresEnglish + "Racing;8;1990;\r\n";
+    folder.Write("data/genres1_en.txt", edited);
+    headless::AnswerNextQuestion(tk::Answer::Yes);
+    headless::Close(kSettingsWindow);
+    // The row written from outside is not lost: the table is not written,
+    // the warning names it and why, and the program stays open.
+    EXPECT_EQ(folder.Read("data/genres1_en.txt"), edited);
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(Messages().back().kind, tk::MessageKind::Warning);
+    EXPECT_NE(Messages().back().text.find(ReadLanguageText("127")), std::string::npos);
+    EXPECT_TRUE(headless::IsOpen(kSettingsWindow));
 }
 
 }  // namespace
