@@ -10,6 +10,7 @@
 
 #include "localisation/language_file.h"
 #include "table/row_view.h"
+#include "table_editor/go_to_row.h"
 #include "table_editor/table_search_window.h"
 #include "table_editor/table_window_layout.h"
 #include "tests/app_fixture.h"
@@ -316,6 +317,21 @@ TEST_F(RowViews, RowsInsertedWhileSortedShowBesideTheirRow) {
                   kHeader +
                       "New;;;\r\nSport;30;ab;\r\nPuzzle;5;b;\r\nPuzzle;5;b;\r\n"
                       "Action;120;a;\r\nRacing;5;B;\r\nQuiz;;a;\r\n");
+    });
+}
+
+TEST_F(RowViews, GoToARowTheFilterHidesTakesTheFilterAway) {
+    InTable([&] {
+        Filter(2, "b");  // Sport, Puzzle, Racing
+        headless::Focus(Grid());
+        headless::WhenDialogOpens([] {
+            headless::Type("3");  // Action, the file's third row
+            headless::PressKey(key::kEnter);
+        });
+        headless::PressKey('G', tk::kControl);
+        EXPECT_FALSE(headless::IsOpen(kGoToWindow));
+        EXPECT_EQ(tk::RowCount(Grid()), 5);
+        EXPECT_EQ(Cell(headless::SelectedCells(Grid()).current.row, 0), "Action");
     });
 }
 
