@@ -429,12 +429,25 @@ TEST_F(ProgramTexts, TableWindowInEachLanguage) {
     const struct {
         const char* key;
         std::wstring keys;
-    } menu[] = {{"39", L"\tCtrl+C"}, {"40", L"\tCtrl+V"}, {"41", L"\tDelete"},
-                {"42", L"\tCtrl+Z"}, {"43", L"\tCtrl+Y"}, {"54", L"\tCtrl++"},
-                {"55", L""},         {"56", L""},         {"57", L"\tCtrl+-"},
-                {"61", L"\tCtrl+B"}, {"62", L"\tF8"},     {"63", L"\tShift+F8"},
-                {"64", L""},         {"65", L""},         {"66", L""},
-                {"67", L""},         {"68", L""},         {"69", L""}};
+    } menu[] = {{"39", L"\tCtrl+C"},
+                {"40", L"\tCtrl+V"},
+                {"41", L"\tDelete"},
+                {"42", L"\tCtrl+Z"},
+                {"43", L"\tCtrl+Y"},
+                {"54", L"\tCtrl++"},
+                {"55", L""},
+                {"56", L""},
+                {"57", L"\tCtrl+-"},
+                {"61", L"\tCtrl+B"},
+                {"62", L"\tF8"},
+                {"63", L"\tShift+F8"},
+                {"64", L""},
+                {"65", L""},
+                {"66", L""},
+                {"67", L""},
+                {"68", L""},
+                {"69", L""},
+                {"95", L"\tCtrl+Shift+L"}};
     for (std::size_t i = 0; i < std::size(kLanguages); ++i) {
         const Language& language = kLanguages[i];
         SCOPED_TRACE(language.section);
