@@ -160,6 +160,17 @@ bool MovedToFrozenTitle(HWND header, Grid& grid, UINT message, LPARAM& lParam) {
     return true;
 }
 
+// The grid's tip over control says text from now on; a tip shown goes first.
+void SetTipText(const Grid& grid, HWND control, std::wstring& text) {
+    TOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = GetParent(control);
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = text.data();
+    SendMessageW(grid.tooltip, TTM_POP, 0, 0);
+    SendMessageW(grid.tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
 // The tip of the column title under the pointer.
 void ShowTitleTip(HWND header, Grid& grid, LPARAM point) {
     HDHITTESTINFO hit{};
@@ -174,13 +185,7 @@ void ShowTitleTip(HWND header, Grid& grid, LPARAM point) {
     if (column >= 0 && column < static_cast<int>(grid.tips.size())) {
         tip = platform::WideText(grid.tips[static_cast<std::size_t>(column)]);
     }
-    TOOLINFOW tool{};
-    tool.cbSize = TTTOOLINFOW_V2_SIZE;
-    tool.hwnd = GetParent(header);
-    tool.uId = reinterpret_cast<UINT_PTR>(header);
-    tool.lpszText = tip.data();
-    SendMessageW(grid.tooltip, TTM_POP, 0, 0);
-    SendMessageW(grid.tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    SetTipText(grid, header, tip);
 }
 
 // The column header shows the tip of the column under the pointer, and the
@@ -314,13 +319,7 @@ void ShowCellTip(HWND hwnd, Grid& grid, LPARAM point) {
     if (cell.row >= 0 && grid.source != nullptr) {
         tip = platform::WideText(grid.source->CellTip(cell.row, cell.column));
     }
-    TOOLINFOW tool{};
-    tool.cbSize = TTTOOLINFOW_V2_SIZE;
-    tool.hwnd = GetParent(hwnd);
-    tool.uId = reinterpret_cast<UINT_PTR>(hwnd);
-    tool.lpszText = tip.data();
-    SendMessageW(grid.tooltip, TTM_POP, 0, 0);
-    SendMessageW(grid.tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    SetTipText(grid, hwnd, tip);
 }
 
 void RaiseAt(HWND hwnd, EventKind kind, LPARAM point, unsigned modifiers = 0) {
